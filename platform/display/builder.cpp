@@ -1,4 +1,4 @@
-#include "assets/builder.h"
+#include "platform/display/builder.h"
 
 namespace ls {
 
