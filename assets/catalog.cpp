@@ -1,0 +1,7 @@
+#include "assets/library.h"
+
+namespace ls {
+
+void registerCatalog(AssetLibrary&) {}
+
+}  // namespace ls
