@@ -5,6 +5,8 @@
 // names it (one line), never a crash.
 #pragma once
 #include <functional>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,13 +43,15 @@ public:
     std::string artFile(std::string_view file) const;    // assetDir/art/<file>
 
 private:
-    AssetLibrary() = default;
-    struct Entry;
-    std::vector<Entry>* entries_ = nullptr;
+    AssetLibrary();
+    ~AssetLibrary();
     struct Impl;
-    Impl* impl();
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
 };
+
+// Prints every clip class ("clip hudClip") and then every sound ("sound scopeInSound"), one
+// per line, sorted.
+void listAssets(std::ostream& out);
 
 // Registers every clip family and sound; defined in assets/catalog.cpp.
 void registerCatalog(AssetLibrary& library);
