@@ -871,17 +871,20 @@ private:
                 out += c.value();
             } else if (c.type() == pugi::node_element && std::strcmp(c.name(), "tspan") == 0) {
                 // A tspan placed on its own (x or dy) starts a new line.
-                if (!trimmed(out).empty() && (c.attribute("x") || c.attribute("dy"))) out += '\n';
+                if (!trimmed(out).empty() && (c.attribute("x") || c.attribute("dy"))) out += kLineBreak;
                 collectText(c, out);
             }
         }
     }
 
+    // Marks a line break made by a tspan; source line breaks are only white space.
+    static constexpr char kLineBreak = '\x01';
+
     static std::string collapseSpaces(const std::string& raw) {
         std::string out;
         bool space = false;
         for (char c : raw) {
-            if (c == '\n' && !out.empty()) {
+            if (c == kLineBreak && !out.empty()) {
                 while (!out.empty() && out.back() == ' ') out.pop_back();
                 out += '\n';
                 space = false;
