@@ -164,7 +164,7 @@ double brassVoice(double f, double t, double hold, double tau, double& ph) {
     ph += f / kRate;
     ph -= std::floor(ph);
     double ph2 = ph * 1.003 - std::floor(ph * 1.003);
-    double rise = t < 0.03 ? 0.5 - 0.5 * std::cos(kPi * t / 0.03) : 1.0;
+    double rise = t < 0.012 ? 0.5 - 0.5 * std::cos(kPi * t / 0.012) : 1.0;
     double env = t < hold ? rise * (0.75 + 0.25 * expDecay(t, 0.2)) : 0.75 * expDecay(t - hold, tau);
     double bright = 0.35 + 0.65 * env;
     // Brightness follows loudness: a cheap stand-in for a lip-buzz filter.
