@@ -8,6 +8,7 @@
 #include "platform/headless/screenshot.h"
 #include "platform/headless/session.h"
 #include "platform/headless/tree_dump.h"
+#include "platform/services/paths.h"
 
 namespace ls {
 
@@ -39,6 +40,16 @@ void writeOutputsAt(const Options& o, Session& session, int64_t tick, bool& ok) 
 }
 
 }  // namespace
+
+SessionOptions sessionOptions(const Options& o) {
+    SessionOptions s;
+    s.seed = o.seed;
+    std::string settingsFile = o.settingsFile.empty() ? defaultSettingsPath() : o.settingsFile;
+    if (!settingsFile.empty()) s.settings = loadSettings(settingsFile);
+    s.saveDir = !o.saveDir.empty() ? o.saveDir
+                : !s.settings.saveDir.empty() ? s.settings.saveDir : defaultSaveDir();
+    return s;
+}
 
 std::optional<std::vector<ScriptEvent>> loadScript(const std::string& file, int& status) {
     std::string text;
@@ -84,7 +95,7 @@ int runHeadless(const Options& o, Game& game) {
         }
     }
 
-    Session session(SessionOptions{o.seed, kDefaultFrameRate});
+    Session session(sessionOptions(o));
     int64_t now = 0;  // the tick being run: its input events come before its step
     if (traceFile.is_open())
         session.setTracer([&](const std::string& line) { traceFile << now << " " << line << "\n"; });

@@ -7,8 +7,13 @@ Session* g_session = nullptr;
 }  // namespace
 
 Session::Session(const SessionOptions& options)
-    : previous_(g_session), clock_(options.frameRate),
-      sound_(std::make_unique<RecordingSound>(&clock_)) {
+    : previous_(g_session),
+      clock_(options.settings.frameRate),
+      settings_(options.settings),
+      sound_(std::make_unique<RecordingSound>(&clock_)),
+      store_(std::make_unique<FileStore>(options.saveDir)),
+      links_(std::make_unique<RecordingLinks>()),
+      analytics_(std::make_unique<RecordingAnalytics>()) {
     gameRandom().seed(options.seed);
     g_session = this;
 }

@@ -13,7 +13,10 @@
 
 #include "platform/display/stage.h"
 #include "platform/headless/script.h"
+#include "platform/services/settings.h"
 #include "platform/services/sound.h"
+#include "platform/services/store.h"
+#include "platform/services/system.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
 
@@ -21,12 +24,14 @@ namespace ls {
 
 struct SessionOptions {
     uint64_t seed = 1;
-    int frameRate = kDefaultFrameRate;
+    Settings settings;    // the frame rate is taken from here
+    std::string saveDir;  // where the save record lives; empty: nowhere (nothing is kept)
 };
 
 class Session {
 public:
-    // Starts with a RecordingSound on this session's clock; the window swaps in its own.
+    // Starts with headless services: a RecordingSound on this session's clock, a FileStore
+    // in the save directory, links and analytics that record. The window swaps in its own.
     explicit Session(const SessionOptions& options);
     ~Session();
     Session(const Session&) = delete;
@@ -39,6 +44,12 @@ public:
     Stage& stage() { return stage_; }
     SoundService& sound() { return *sound_; }
     void setSound(std::unique_ptr<SoundService> sound) { sound_ = std::move(sound); }
+    KeyValueStore& store() { return *store_; }
+    void setStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
+    LinkService& links() { return *links_; }
+    void setLinks(std::unique_ptr<LinkService> links) { links_ = std::move(links); }
+    Analytics& analytics() { return *analytics_; }
+    const Settings& settings() const { return settings_; }
     Random& random() { return gameRandom(); }
     // Ticks run so far.
     int64_t tick() const { return clock_.tick(); }
@@ -61,7 +72,11 @@ private:
     Session* previous_;
     Clock clock_;
     Stage stage_;
+    Settings settings_;
     std::unique_ptr<SoundService> sound_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<LinkService> links_;
+    std::unique_ptr<Analytics> analytics_;
     bool exitRequested_ = false;
     int exitCode_ = 0;
     std::function<void(const std::string&)> tracer_;
