@@ -63,7 +63,7 @@ auto windBed(Rng& rng, WindShape w) {
         SmoothRandom slow, fast, whistleDrift;
         Biquad body, whistle, hiss, low;
         size_t i = 0;
-        State(Rng& r, WindShape s) : rng(&r), w(s), slow(r, 0.09, kRate), fast(r, 0.5, kRate), whistleDrift(r, 0.15, kRate) {
+        State(Rng& r, WindShape s) : rng(&r), w(s), slow(r, 0.22, kRate), fast(r, 0.9, kRate), whistleDrift(r, 0.3, kRate) {
             hiss.setHighpass(4500, 0.7, kRate);
             low.setLowpass(140, 0.7, kRate);
         }
@@ -77,7 +77,7 @@ auto windBed(Rng& rng, WindShape w) {
             double strength = (1 - w.gust) + w.gust * g * g;
             double white = rng->bipolar();
             double v = body.process(pink.next(*rng)) * 2.5 * strength;
-            v += w.whistle * whistle.process(white) * 6.0 * g * g;
+            v += w.whistle * whistle.process(white) * 40.0 * g * g;
             v += w.hiss * hiss.process(white) * (0.3 + 0.7 * g);
             v += w.rumble * low.process(brown.next(*rng)) * strength;
             return v;

@@ -23,7 +23,7 @@ double PinkNoise::next(Rng& rng) {
 
 double BrownNoise::next(Rng& rng) {
     y = 0.996 * y + 0.06 * rng.bipolar();
-    return y * 2.5;
+    return y * 1.3;  // about the RMS of white noise
 }
 
 SmoothRandom::SmoothRandom(Rng& rng, double rateHz, double sampleRate)

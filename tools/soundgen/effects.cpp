@@ -216,9 +216,9 @@ Audio renderGunshot(const SoundSpec& spec) {
         tailLp.setLowpass(300 + 900 * expDecay(t, tail * 0.5), 0.7, kRate);
         double r = 0.6 + 0.4 * roll.next();
         v += 0.35 * tailLp.process(brown.next(rng)) * r * attackDecay(t, 0.02, tail);
-        a.samples[i] = float(std::tanh(1.4 * v));
+        a.samples[i] = float(v);
     }
-    addReverb(a.samples, p.num("room", 0.7), 0.4, p.num("wet", 0.5));
+    addReverb(a.samples, p.num("room", 0.7), 0.4, p.num("wet", 0.3));
     fadeTail(a.samples, 0.05);
     return a;
 }
@@ -245,7 +245,7 @@ Audio renderMechanism(const SoundSpec& spec) {
             throw SoundError("unknown mechanism event '" + e.kind + "'");
         }
     }
-    addReverb(a.samples, 0.3, 0.5, p.num("wet", 0.25));
+    addReverb(a.samples, 0.3, 0.6, p.num("wet", 0.15));
     fadeTail(a.samples);
     return a;
 }
@@ -258,18 +258,22 @@ Audio renderWhoosh(const SoundSpec& spec) {
     Audio a = monoOf(spec);
     Rng rng(spec.seed());
     PinkNoise pink;
-    Biquad bp;
+    Biquad bp1, bp2;  // two in series: a narrower band that the ear follows as it moves
     const double T = spec.seconds;
     for (size_t i = 0; i < a.samples.size(); ++i) {
         double t = double(i) / kRate, u = t / T;
-        bp.setBandpass(f0 * std::pow(f1 / f0, u), q, kRate);
+        double fc = f0 * std::pow(f1 / f0, u);
+        if (i % 16 == 0) {
+            bp1.setBandpass(fc, q, kRate);
+            bp2.setBandpass(fc, q, kRate);
+        }
         double env = std::sin(kPi * (0.18 + 0.8 * u)) * (u > 0.9 ? (1.0 - u) / 0.1 : 1.0);
-        a.samples[i] = float(bp.process(pink.next(rng) + 0.3 * rng.bipolar()) * env * 2.5);
+        a.samples[i] = float(bp2.process(bp1.process(pink.next(rng) + 0.3 * rng.bipolar())) * env * 2.0);
     }
-    if (click == "start") mixInto(a.samples, metalClick(rng, 1.3, 0.1), 0, 0.6, false);
+    if (click == "start") mixInto(a.samples, metalClick(rng, 1.3, 0.1), 0, 1.0, false);
     if (click == "end") {
-        mixInto(a.samples, metalClick(rng, 1.6, 0.0), 0, 0.25, false);  // the hand on the scope
-        mixInto(a.samples, metalClick(rng, 1.3, 0.1), long((T - 0.1) * kRate), 0.6, false);
+        mixInto(a.samples, metalClick(rng, 1.6, 0.0), 0, 0.5, false);  // the hand on the scope
+        mixInto(a.samples, metalClick(rng, 1.3, 0.1), long((T - 0.1) * kRate), 1.0, false);
     }
     addReverb(a.samples, 0.25, 0.5, 0.2);
     fadeTail(a.samples);

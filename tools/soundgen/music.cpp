@@ -287,7 +287,7 @@ const SongPlan kMenu = {
     {2, 4, 5, 7, 9, 10, 0},
     {{0, 8, kPad | kOstinato | kBigTom, 0},
      {8, 16, kPad | kOstinato | kBass | kDrums, 0},
-     {16, 24, kPad | kOstinato | kBass | kDrums | kArp | kLead, 11},
+     {16, 24, kPad | kBass | kDrums | kArp | kLead, 11},
      {24, 30, kPad | kBass | kDrums | kArp | kLead, 23},
      {30, 32, kPad | kOstinato | kBass | kFill, 0}},
     32, "x.....x...x.....", "........x.......", "o.o.o.o.o.o.o.o.", false, 62, 79,
@@ -382,7 +382,7 @@ Audio renderSong(const SoundSpec& spec) {
             uint64_t seed = spec.seed() ^ (sec.melodySeed * 7919 + uint64_t(k % 2 == 0 ? 0 : k));
             for (const MelodyNote& n : phrase(chords, first, seed, plan->scale, plan->leadLow, plan->leadHigh))
                 m.place(lead(midiToHz(n.pitch), n.len * m.beatSeconds() * 0.92, plan->softLead), n.beat,
-                        plan->softLead ? 0.32 : 0.26, 0.15, 0.55);
+                        plan->softLead ? 0.32 : 0.36, 0.15, 0.55);
         }
     }
 
