@@ -513,6 +513,7 @@ ClipDefPtr deathClip() {
 // ---- end panels ----
 
 // The dimmed stage (the panel takes a touch anywhere), a card, its header and a footer.
+// Panels start hidden; the screens show the one they need.
 ClipBuilder panelFrame(const char* className, const std::string& title, Color accent, float w, float h) {
     ClipBuilder b(className);
     Pic pic;
@@ -520,7 +521,8 @@ ClipBuilder panelFrame(const char* className, const std::string& title, Color ac
     pic.fillStroke(round(-w / 2, -h / 2, w, h, 22), Paint::solid(rgb(0x121922, 0.96f)), rgb(0xffffff, 0.35f), 2);
     pic.fill(round(-w / 2, -h / 2, w, 74, 22), accent);
     pic.fill(rect(-w / 2, -h / 2 + 50, w, 24), accent);
-    b.graphic(pic.done()).touchTarget();
+    // Hidden until the screen shows it: a panel left up by mistake would take every touch.
+    b.graphic(pic.done()).touchTarget().onCreate([](Clip& c) { c.setVisible(false); });
     b.place("title", textClip(title, -w / 2, -h / 2 + 16, w, 46, centred(34, rgb(0xffffff))), 1, 1);
     b.place("footer", textClip("TAP TO CONTINUE", -w / 2, h / 2 - 46, w, 30, {20, hud::dimText, Align::Center, true}), 1, 1);
     return b;
