@@ -1,0 +1,62 @@
+// Drawing paths, shapes and pictures into a framebuffer with the coverage rasterizer.
+#pragma once
+#include <memory>
+#include <unordered_map>
+
+#include "platform/geom/shape.h"
+#include "platform/render/framebuffer.h"
+#include "platform/render/rasterizer.h"
+
+namespace ls {
+
+class Canvas {
+public:
+    Canvas() = default;
+    explicit Canvas(Framebuffer& fb) { setTarget(fb); }
+
+    // Drawing goes to `fb`, clipped to its whole frame until setClip narrows it.
+    void setTarget(Framebuffer& fb);
+    Framebuffer& target() { return *fb_; }
+    void setClip(const IRect& r);
+    const IRect& clip() const { return clip_; }
+    // Largest distance, in device pixels, of flattened curves from the true ones.
+    float tolerance = 0.15f;
+
+    // Paints are in the path's local space; m maps it to device pixels. `alpha` multiplies
+    // the paint's alpha after the colour transform.
+    void fillPath(const Path& path, const Matrix& m, FillRule rule, const Paint& paint,
+                  const ColorTransform& ct = {}, float alpha = 1);
+    void strokePath(const Path& path, const Matrix& m, const StrokeStyle& style, const Paint& paint,
+                    const ColorTransform& ct = {}, float alpha = 1);
+    void drawShape(const Shape& shape, const Matrix& m, const ColorTransform& ct = {}, float alpha = 1);
+    void drawGraphic(const Graphic& g, const Matrix& m, const ColorTransform& ct = {}, float alpha = 1);
+
+    // For callers that collect several paths into one fill (text): begin, add, fill.
+    Rasterizer& beginEdges();
+    void fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToDevice,
+                   const ColorTransform& ct = {}, float alpha = 1);
+
+    // Whether a local rectangle mapped through m can touch the clip.
+    bool visible(const Rect& local, const Matrix& m) const;
+
+private:
+    bool prepare(const Paint& paint, const Matrix& paintToDevice, const ColorTransform& ct,
+                 float alpha, PaintSource& out);
+
+    Framebuffer* fb_ = nullptr;
+    IRect clip_;
+    Rasterizer ras_;
+    Polylines line_, outline_;
+
+    // Gradient tables by paint, checked against what they were made from.
+    struct Table {
+        std::vector<GradientStop> stops;
+        ColorTransform ct;
+        float alpha = 1;
+        bool opaque = false;
+        uint32_t colors[256];
+    };
+    std::unordered_map<const Paint*, std::unique_ptr<Table>> tables_;
+};
+
+}  // namespace ls

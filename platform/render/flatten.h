@@ -1,0 +1,148 @@
+// Flattening paths into line segments for the rasterizer and the stroker.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "platform/geom/path.h"
+
+namespace ls {
+
+namespace flatten_detail {
+
+inline int segmentsFor(float deviation, float tolerance) {
+    if (deviation <= tolerance) return 1;
+    return std::min(512, int(std::ceil(std::sqrt(deviation / tolerance))));
+}
+
+// Curve points at even parameter steps lie on the curve, so every chord between them lies on
+// its inner side. Moving each inner point outwards by half of that sag (a sixteenth of the
+// second difference) makes the polyline straddle the curve, halving the largest error.
+template <class Emit>
+inline void emitStraddled(const Vec2* q, int n, Emit&& emit) {
+    for (int i = 1; i < n; ++i) {
+        Vec2 d = q[i + 1] - q[i] * 2 + q[i - 1];
+        emit(q[i] - d * (1.0f / 16));
+    }
+    emit(q[n]);
+}
+
+}  // namespace flatten_detail
+
+// Walks a path mapped through m, curves flattened to within `tolerance`, calling
+// sink.move(p), sink.line(p) and sink.close(bool byVerb): every contour ends with a close,
+// byVerb telling a Close verb from a contour left open (at the end or before the next move). When `cull` is given, a curve whose control points all
+// lie beyond one side of it becomes one line: it cannot change anything inside except through
+// its end points.
+template <class Sink>
+void flattenPath(const Path& path, const Matrix& m, float tolerance, const Rect* cull, Sink& sink) {
+    using namespace flatten_detail;
+    tolerance = std::max(tolerance, 1e-4f);
+    auto outside = [cull](std::initializer_list<Vec2> pts) {
+        if (!cull) return false;
+        bool l = true, r = true, t = true, b = true;
+        for (Vec2 p : pts) {
+            l = l && p.x < cull->x0; r = r && p.x > cull->x1;
+            t = t && p.y < cull->y0; b = b && p.y > cull->y1;
+        }
+        return l || r || t || b;
+    };
+    const std::vector<Path::Verb>& verbs = path.verbs();
+    const std::vector<Vec2>& pts = path.points();
+    Vec2 q[513];
+    size_t pi = 0;
+    Vec2 last{};
+    bool open = false;
+    auto ensureOpen = [&]() {
+        if (!open) { sink.move(last); open = true; }
+    };
+    auto line = [&](Vec2 p) { sink.line(p); };
+    for (Path::Verb v : verbs) {
+        switch (v) {
+            case Path::Verb::Move:
+                if (open) sink.close(false);
+                last = m.apply(pts[pi++]);
+                sink.move(last);
+                open = true;
+                break;
+            case Path::Verb::Line:
+                ensureOpen();
+                last = m.apply(pts[pi++]);
+                sink.line(last);
+                break;
+            case Path::Verb::Quad: {
+                ensureOpen();
+                Vec2 c = m.apply(pts[pi]), p = m.apply(pts[pi + 1]);
+                pi += 2;
+                if (outside({last, c, p})) {
+                    sink.line(p);
+                } else {
+                    Vec2 dd = last - c * 2 + p;
+                    // A chord over a parameter step h strays |B''| h^2 / 8 = |dd| h^2 / 4; the
+                    // straddled polyline half of that.
+                    int n = segmentsFor(std::hypot(dd.x, dd.y) / 4, tolerance);
+                    q[0] = last;
+                    for (int i = 1; i < n; ++i) {
+                        float t = float(i) / n, u = 1 - t;
+                        q[i] = {u * u * last.x + 2 * u * t * c.x + t * t * p.x,
+                                u * u * last.y + 2 * u * t * c.y + t * t * p.y};
+                    }
+                    q[n] = p;
+                    emitStraddled(q, n, line);
+                }
+                last = p;
+                break;
+            }
+            case Path::Verb::Cubic: {
+                ensureOpen();
+                Vec2 c1 = m.apply(pts[pi]), c2 = m.apply(pts[pi + 1]), p = m.apply(pts[pi + 2]);
+                pi += 3;
+                if (outside({last, c1, c2, p})) {
+                    sink.line(p);
+                } else {
+                    Vec2 d1 = last - c1 * 2 + c2, d2 = c1 - c2 * 2 + p;
+                    float dd = std::max(std::hypot(d1.x, d1.y), std::hypot(d2.x, d2.y));
+                    int n = segmentsFor(dd * 0.75f, tolerance);
+                    // Forward differences of the cubic at step 1/n.
+                    float h = 1.0f / n;
+                    Vec2 a3 = (c1 - c2) * 3 + p - last;
+                    Vec2 a2 = (last - c1 * 2 + c2) * 3;
+                    Vec2 a1 = (c1 - last) * 3;
+                    Vec2 f = last;
+                    Vec2 df = a3 * (h * h * h) + a2 * (h * h) + a1 * h;
+                    Vec2 ddf = a3 * (6 * h * h * h) + a2 * (2 * h * h);
+                    Vec2 dddf = a3 * (6 * h * h * h);
+                    q[0] = last;
+                    for (int i = 1; i < n; ++i) {
+                        f = f + df;
+                        df = df + ddf;
+                        ddf = ddf + dddf;
+                        q[i] = f;
+                    }
+                    q[n] = p;
+                    emitStraddled(q, n, line);
+                }
+                last = p;
+                break;
+            }
+            case Path::Verb::Close:
+                if (open) sink.close(true);
+                open = false;
+                break;
+        }
+    }
+    if (open) sink.close(false);
+}
+
+// Flattens into contours (in m's space) for the stroker; Close marks a contour closed.
+inline void flattenToPolylines(const Path& path, const Matrix& m, float tolerance, Polylines& out) {
+    struct Sink {
+        Polylines& out;
+        void move(Vec2 p) { out.beginContour(); out.addPoint(p); }
+        void line(Vec2 p) { out.addPoint(p); }
+        void close(bool byVerb) { out.contours.back().closed = byVerb; }
+    } sink{out};
+    flattenPath(path, m, tolerance, nullptr, sink);
+}
+
+}  // namespace ls

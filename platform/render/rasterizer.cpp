@@ -1,0 +1,587 @@
+#include "platform/render/rasterizer.h"
+
+#include "platform/render/flatten.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace ls {
+
+namespace {
+
+// c * a / 255 for each of the four 8-bit channels, rounded.
+inline uint32_t mulPixel(uint32_t c, uint32_t a) {
+    uint32_t rb = (c & 0x00ff00ffu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    uint32_t ag = ((c >> 8) & 0x00ff00ffu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Source over, both premultiplied.
+inline uint32_t over(uint32_t src, uint32_t dst) {
+    uint32_t a = src >> 24;
+    if (a == 255) return src;
+    return src + mulPixel(dst, 255 - a);
+}
+
+inline float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// ---- compositing sources ----
+
+struct SolidSrc {
+    uint32_t color;
+    bool opaque;
+
+    void span(uint32_t* d, int, int, int n, uint32_t cov) const {
+        if (cov == 255 && opaque) {
+            std::fill(d, d + n, color);
+            return;
+        }
+        uint32_t c = cov == 255 ? color : mulPixel(color, cov);
+        uint32_t inv = 255 - (c >> 24);
+        if (inv == 0) {
+            std::fill(d, d + n, c);
+            return;
+        }
+        for (int i = 0; i < n; ++i) d[i] = c + mulPixel(d[i], inv);
+    }
+    void mask(uint32_t* d, int, int, int n, const uint8_t* m) const {
+        for (int i = 0; i < n; ++i) {
+            uint32_t cov = m[i];
+            if (cov == 0) continue;
+            d[i] = over(cov == 255 ? color : mulPixel(color, cov), d[i]);
+        }
+    }
+};
+
+inline float spreadT(float t, Paint::Spread s) {
+    switch (s) {
+        case Paint::Spread::Pad: return clamp01(t);
+        case Paint::Spread::Repeat: return t - std::floor(t);
+        case Paint::Spread::Reflect: {
+            t = std::fabs(t);
+            t -= 2 * std::floor(t * 0.5f);
+            return t > 1 ? 2 - t : t;
+        }
+    }
+    return clamp01(t);
+}
+
+inline int lutIndex(float t) { return int(t * 255 + 0.5f); }
+
+// Gradients write their colours for a run into a scratch row, then composite it.
+struct GradientSrc {
+    const PaintSource& p;
+    // Linear: t = tx * x + ty * y + t0 at pixel centres.
+    float tx = 0, ty = 0, t0 = 0;
+    // Radial: constants of the focal-point equation.
+    Vec2 focal, d;
+    float a = 0, invA = 0;
+    bool degenerate = false;
+    uint32_t buf[256];
+
+    explicit GradientSrc(const PaintSource& src) : p(src) {
+        const Matrix& m = p.toGradient;
+        if (p.kind == PaintSource::Kind::Linear) {
+            Vec2 v = p.p1 - p.p0;
+            float vv = v.x * v.x + v.y * v.y;
+            if (vv <= 1e-12f) { degenerate = true; return; }
+            tx = (m.a * v.x + m.b * v.y) / vv;
+            ty = (m.c * v.x + m.d * v.y) / vv;
+            t0 = ((m.tx - p.p0.x) * v.x + (m.ty - p.p0.y) * v.y) / vv;
+        } else {
+            float r = p.radius;
+            if (!(r > 1e-12f)) { degenerate = true; return; }
+            // The focal point is kept inside the circle, as gradients define it.
+            Vec2 fc = p.p1 - p.p0;
+            float fl = std::hypot(fc.x, fc.y);
+            if (fl > r * 0.99f) fc = fc * (r * 0.99f / fl);
+            focal = p.p0 + fc;
+            d = p.p0 - focal;
+            a = d.x * d.x + d.y * d.y - r * r;  // < 0
+            invA = 1 / a;
+        }
+    }
+
+    void colors(int x, int y, int n, uint32_t* out) const {
+        if (degenerate) {
+            std::fill(out, out + n, p.lut[255]);
+            return;
+        }
+        if (p.kind == PaintSource::Kind::Linear) {
+            float t = tx * (x + 0.5f) + ty * (y + 0.5f) + t0;
+            if (p.spread == Paint::Spread::Pad) {
+                for (int i = 0; i < n; ++i, t += tx) out[i] = p.lut[lutIndex(clamp01(t))];
+            } else {
+                for (int i = 0; i < n; ++i, t += tx) out[i] = p.lut[lutIndex(spreadT(t, p.spread))];
+            }
+            return;
+        }
+        const Matrix& m = p.toGradient;
+        Vec2 g = m.apply({x + 0.5f, y + 0.5f});
+        float gx = g.x - focal.x, gy = g.y - focal.y;
+        for (int i = 0; i < n; ++i, gx += m.a, gy += m.b) {
+            float b = gx * d.x + gy * d.y;
+            float pp = gx * gx + gy * gy;
+            float t = (b - std::sqrt(std::max(0.0f, b * b - a * pp))) * invA;
+            out[i] = p.lut[lutIndex(spreadT(t, p.spread))];
+        }
+    }
+
+    void span(uint32_t* dst, int x, int y, int n, uint32_t cov) {
+        while (n > 0) {
+            int k = std::min(n, 256);
+            colors(x, y, k, buf);
+            if (cov == 255 && p.opaque) {
+                std::memcpy(dst, buf, size_t(k) * 4);
+            } else if (cov == 255) {
+                for (int i = 0; i < k; ++i) dst[i] = over(buf[i], dst[i]);
+            } else {
+                for (int i = 0; i < k; ++i) dst[i] = over(mulPixel(buf[i], cov), dst[i]);
+            }
+            dst += k; x += k; n -= k;
+        }
+    }
+    void mask(uint32_t* dst, int x, int y, int n, const uint8_t* m) {
+        while (n > 0) {
+            int k = std::min(n, 256);
+            colors(x, y, k, buf);
+            for (int i = 0; i < k; ++i) {
+                uint32_t cov = m[i];
+                if (cov) dst[i] = over(cov == 255 ? buf[i] : mulPixel(buf[i], cov), dst[i]);
+            }
+            dst += k; x += k; n -= k; m += k;
+        }
+    }
+};
+
+inline uint32_t coverageNonZero(float s) {
+    float c = std::fabs(s);
+    return c >= 1 ? 255 : uint32_t(c * 255 + 0.5f);
+}
+
+inline uint32_t coverageEvenOdd(float s) {
+    float c = std::fabs(s);
+    c -= 2 * std::floor(c * 0.5f);
+    if (c > 1) c = 2 - c;
+    return uint32_t(c * 255 + 0.5f);
+}
+
+}  // namespace
+
+// ---- collecting edges ----
+
+void Rasterizer::begin(const IRect& clip) {
+    clip_ = clip;
+    edges_.clear();
+    minX_ = minY_ = std::numeric_limits<float>::max();
+    maxX_ = maxY_ = std::numeric_limits<float>::lowest();
+    reachesRight_ = false;
+    seq_ = 0;
+}
+
+void Rasterizer::addLine(Vec2 a, Vec2 b) {
+    // Horizontal edges add no coverage; their neighbours are joined through them.
+    if (a.y == b.y) return;
+    uint32_t seq = seq_++;
+    float ylo = std::min(a.y, b.y), yhi = std::max(a.y, b.y);
+    // Also rejects NaN: every comparison with it is false.
+    if (!(yhi > float(clip_.y0) && ylo < float(clip_.y1))) return;
+    float xlo = std::min(a.x, b.x), xhi = std::max(a.x, b.x);
+    if (!(xlo < float(clip_.x1))) {
+        if (xlo >= float(clip_.x1) && std::isfinite(xhi)) reachesRight_ = true;
+        return;
+    }
+    if (!std::isfinite(xlo) || !std::isfinite(xhi) || !std::isfinite(ylo) || !std::isfinite(yhi))
+        return;
+    edges_.push_back({a.x, a.y, b.x, b.y, seq, ~0u});
+    minX_ = std::min(minX_, xlo); maxX_ = std::max(maxX_, xhi);
+    minY_ = std::min(minY_, ylo); maxY_ = std::max(maxY_, yhi);
+}
+
+void Rasterizer::addPath(const Path& path, const Matrix& m, float tolerance) {
+    struct Sink {
+        Rasterizer& r;
+        Vec2 start, last;
+        void move(Vec2 p) {
+            r.seq_ += 2;  // a new contour's edges are not neighbours of the last one's
+            r.contourFirst_ = r.seq_;
+            start = last = p;
+        }
+        void line(Vec2 p) {
+            r.addLine(last, p);
+            last = p;
+        }
+        void close(bool) {
+            if (!(last == start)) r.addLine(last, start);
+            r.endContour();
+            last = start;
+        }
+    } sink{*this, {}, {}};
+    // Widened a little so that no curve touching the clip's edge pixels is straightened.
+    Rect cull{clip_.x0 - 1.0f, clip_.y0 - 1.0f, clip_.x1 + 1.0f, clip_.y1 + 1.0f};
+    flattenPath(path, m, tolerance, &cull, sink);
+}
+
+void Rasterizer::addPolylines(const Polylines& poly, const Matrix& m) {
+    for (const Polylines::Contour& c : poly.contours) {
+        if (c.count < 2) continue;
+        seq_ += 2;
+        contourFirst_ = seq_;
+        const Vec2* p = poly.points.data() + c.first;
+        Vec2 first = m.apply(p[0]), prev = first;
+        for (uint32_t i = 1; i < c.count; ++i) {
+            Vec2 q = m.apply(p[i]);
+            addLine(prev, q);
+            prev = q;
+        }
+        addLine(prev, first);
+        endContour();
+    }
+}
+
+void Rasterizer::endContour() {
+    if (!edges_.empty() && edges_.back().seq > contourFirst_) edges_.back().wrap = contourFirst_;
+}
+
+// ---- accumulation ----
+
+void Rasterizer::vertical(float y0, float y1, float dir) {
+    // An edge at or left of the first column: all of its cover lands in cell 0.
+    int r0 = int(y0), r1 = std::min(h_, int(std::ceil(y1)));
+    for (int r = r0; r < r1; ++r) {
+        float dy = std::min(float(r + 1), y1) - std::max(float(r), y0);
+        acc_[size_t(r) * stride_] += dy * dir;
+        touch(r, 0);
+    }
+}
+
+// One edge piece lying within 0 <= x <= w_, 0 <= y0 < y1 <= h_: per row it crosses, the
+// exact area to its right within each cell it spans, as differences along the row.
+void Rasterizer::raster(float x0, float y0, float x1, float y1, float dir) {
+    float dxdy = (x1 - x0) / (y1 - y0);
+    float x = x0;
+    int r0 = int(y0), r1 = std::min(h_, int(std::ceil(y1)));
+    const float wmax = float(w_);
+    for (int r = r0; r < r1; ++r) {
+        float rowTop = std::max(float(r), y0), rowBottom = std::min(float(r + 1), y1);
+        float dy = rowBottom - rowTop;
+        float xnext = r + 1 >= r1 ? x1 : std::min(wmax, std::max(0.0f, x + dxdy * dy));
+        float d = dy * dir;
+        float xa = std::min(x, xnext), xb = std::max(x, xnext);
+        float* a = &acc_[size_t(r) * stride_];
+        float xaFloor = std::floor(xa);
+        int ia = int(xaFloor);
+        int ib = int(std::ceil(xb));
+        if (ib <= ia + 1) {
+            float xmf = 0.5f * (x + xnext) - xaFloor;
+            a[ia] += d - d * xmf;
+            a[ia + 1] += d * xmf;
+            touch(r, ia);
+            touch(r, ia + 1);
+        } else {
+            float s = 1 / (xb - xa);
+            float xaf = xa - xaFloor;
+            float a0 = 0.5f * s * (1 - xaf) * (1 - xaf);
+            float xbf = xb - float(ib) + 1;
+            float am = 0.5f * s * xbf * xbf;
+            a[ia] += d * a0;
+            touch(r, ia);
+            if (ib == ia + 2) {
+                a[ia + 1] += d * (1 - a0 - am);
+                touch(r, ia + 1);
+            } else {
+                float a1 = s * (1.5f - xaf);
+                a[ia + 1] += d * (a1 - a0);
+                touch(r, ia + 1);
+                float ds = d * s;
+                for (int i = ia + 2; i < ib - 1; ++i) {
+                    a[i] += ds;
+                    touch(r, i);
+                }
+                float a2 = a1 + float(ib - ia - 3) * s;
+                a[ib - 1] += d * (1 - a2 - am);
+                touch(r, ib - 1);
+            }
+            a[ib] += d * am;
+            touch(r, ib);
+        }
+        x = xnext;
+    }
+}
+
+// Splits an edge (y0 < y1, inside 0..h_) where it crosses x = 0 and x = w_: pieces left of the
+// area fold onto its first column, pieces right of it are dropped.
+void Rasterizer::accumulateClipped(float x0, float y0, float x1, float y1, float dir) {
+    const float w = float(w_);
+    if (x0 >= w && x1 >= w) return;
+    if (x0 <= 0 && x1 <= 0) return vertical(y0, y1, dir);
+    if (x0 >= 0 && x1 >= 0 && x0 <= w && x1 <= w) return raster(x0, y0, x1, y1, dir);
+    float ts[4] = {0, 0, 0, 1};
+    int n = 1;
+    float dx = x1 - x0;
+    for (float edge : {0.0f, w}) {
+        float t = (edge - x0) / dx;
+        if (t > 0 && t < 1) ts[n++] = t;
+    }
+    if (n == 3 && ts[1] > ts[2]) std::swap(ts[1], ts[2]);
+    ts[n] = 1;
+    float dy = y1 - y0;
+    for (int i = 0; i < n; ++i) {
+        float ta = ts[i], tb = ts[i + 1];
+        float ya = y0 + dy * ta, yb = i + 1 == n ? y1 : y0 + dy * tb;
+        if (!(yb > ya)) continue;
+        float xa = std::clamp(x0 + dx * ta, 0.0f, w), xb = std::clamp(x0 + dx * tb, 0.0f, w);
+        float mid = x0 + dx * (ta + tb) * 0.5f;
+        if (mid < 0) vertical(ya, yb, dir);
+        else if (mid <= w) raster(xa, ya, xb, yb, dir);
+    }
+}
+
+void Rasterizer::vertexInRow(float y) {
+    int r = int(y);
+    if (float(r) == y || r >= h_) return;  // on a row boundary: no change within a row
+    uint32_t& owner = rowOwner_[size_t(r)];
+    if (!related(owner)) markComplex(r);
+    owner = seq_ + 1;
+}
+
+void Rasterizer::accumulate(const Edge& e) {
+    seq_ = e.seq;
+    wrap_ = e.wrap;
+    float x0 = e.x0 - ox_, y0 = e.y0 - oy_, x1 = e.x1 - ox_, y1 = e.y1 - oy_;
+    float dir = 1;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        dir = -1;
+    }
+    const float h = float(h_);
+    if (y1 <= 0 || y0 >= h) return;
+    float dxdy = (x1 - x0) / (y1 - y0);
+    if (y0 < 0) { x0 -= y0 * dxdy; y0 = 0; }
+    if (y1 > h) { x1 -= (y1 - h) * dxdy; y1 = h; }
+    if (!(y1 > y0)) return;
+    vertexInRow(y0);
+    vertexInRow(y1);
+    accumulateClipped(x0, y0, x1, y1, dir);
+}
+
+// ---- sweeping ----
+
+// Coverage of one row from 16 sample rows, each with exact horizontal coverage of the spans
+// the fill rule puts inside; `active` and `next` walk the edges sorted by their tops.
+void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active, size_t& next) {
+    constexpr int kSamples = 16;
+    const float top = float(oy_ + row), bottom = top + 1;
+    while (next < order_.size()) {
+        const Edge& e = edges_[order_[next]];
+        if (std::min(e.y0, e.y1) >= bottom) break;
+        active.push_back(order_[next++]);
+    }
+    std::erase_if(active, [&](uint32_t i) { return std::max(edges_[i].y0, edges_[i].y1) <= top; });
+    float* ex = exact_.data();
+    std::fill(ex, ex + stride_ + 1, 0.0f);
+    const float w = float(w_), weight = 1.0f / kSamples;
+    auto add = [&](float x, float v) {
+        int i = int(x);
+        float f = x - float(i);
+        ex[i] += v * (1 - f);
+        ex[i + 1] += v * f;
+    };
+    for (int s = 0; s < kSamples; ++s) {
+        float ys = top + (s + 0.5f) * weight;
+        crossings_.clear();
+        for (uint32_t i : active) {
+            const Edge& e = edges_[i];
+            float ya = std::min(e.y0, e.y1), yb = std::max(e.y0, e.y1);
+            if (!(ys >= ya && ys < yb)) continue;
+            float x = e.x0 + (ys - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0) - float(ox_);
+            if (x >= w) continue;  // changes nothing inside the area
+            crossings_.push_back({std::max(0.0f, x), e.y1 > e.y0 ? 1 : -1});
+        }
+        std::sort(crossings_.begin(), crossings_.end(),
+                  [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+        int winding = 0;
+        for (size_t k = 0; k < crossings_.size(); ++k) {
+            winding += crossings_[k].dir;
+            bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
+            if (!inside) continue;
+            float x0 = crossings_[k].x, x1 = k + 1 < crossings_.size() ? crossings_[k + 1].x : w;
+            if (x1 > x0) {
+                add(x0, weight);
+                add(x1, -weight);
+            }
+        }
+    }
+    float sum = 0;
+    for (size_t i = 0; i < size_t(w_); ++i) {
+        sum += ex[i];
+        ex[i] = sum;
+    }
+}
+
+template <class Src>
+void Rasterizer::sweep(Framebuffer& fb, FillRule rule, Src& src) {
+    const bool nonZero = rule == FillRule::NonZero;
+    auto cov = [nonZero](float s) { return nonZero ? coverageNonZero(s) : coverageEvenOdd(s); };
+    uint8_t* mask = mask_.data();
+    std::vector<uint32_t> active;
+    size_t next = 0;
+    if (anyComplex_) {
+        order_.resize(edges_.size());
+        for (size_t i = 0; i < edges_.size(); ++i) order_[i] = uint32_t(i);
+        std::sort(order_.begin(), order_.end(), [this](uint32_t p, uint32_t q) {
+            return std::min(edges_[p].y0, edges_[p].y1) < std::min(edges_[q].y0, edges_[q].y1);
+        });
+    }
+    for (int r = 0; r < h_; ++r) {
+        float* a = &acc_[size_t(r) * stride_];
+        uint32_t* owner = &owner_[size_t(r) * stride_];
+        uint64_t* bits = &bits_[size_t(r) * words_];
+        const bool complexRow = complexRows_[size_t(r)] != 0;
+        if (complexRow) {
+            exactRow(r, rule, active, next);
+            complexRows_[size_t(r)] = 0;
+        }
+        rowOwner_[size_t(r)] = 0;
+        const float* ex = exact_.data();
+        auto rowCov = [&](int i, float s) -> uint32_t {
+            if (!complexRow) return cov(s);
+            float e = ex[i];
+            return e <= 0 ? 0 : e >= 1 ? 255 : uint32_t(e * 255 + 0.5f);
+        };
+        const int y = oy_ + r;
+        uint32_t* dst = fb.row(y) + ox_;
+        float sum = 0;
+        int x = 0;           // first cell not yet composited
+        int runStart = -1;   // start of the current run of touched cells
+        for (size_t w = 0; w < words_; ++w) {
+            uint64_t b = bits[w];
+            if (!b) continue;
+            bits[w] = 0;
+            while (b) {
+                int i = int(w * 64) + __builtin_ctzll(b);
+                b &= b - 1;
+                owner[i] = 0;
+                if (i >= w_) {  // right of the visible cells: nothing to show
+                    a[i] = 0;
+                    continue;
+                }
+                if (i != x) {
+                    if (runStart >= 0) {
+                        src.mask(dst + runStart, ox_ + runStart, y, x - runStart, mask + runStart);
+                        runStart = -1;
+                    }
+                    uint32_t c = rowCov(x, sum);
+                    if (c) src.span(dst + x, ox_ + x, y, i - x, c);
+                }
+                if (runStart < 0) runStart = i;
+                sum += a[i];
+                a[i] = 0;
+                mask[i] = uint8_t(rowCov(i, sum));
+                x = i + 1;
+            }
+        }
+        if (runStart >= 0) src.mask(dst + runStart, ox_ + runStart, y, x - runStart, mask + runStart);
+        if (x < w_) {
+            uint32_t c = rowCov(x, sum);
+            if (c) src.span(dst + x, ox_ + x, y, w_ - x, c);
+        }
+    }
+}
+
+void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint) {
+    if (edges_.empty()) return;
+    IRect clip = clip_.intersect(fb.rect());
+    int x0 = std::max(clip.x0, int(std::floor(std::max(minX_, float(clip.x0)))));
+    int x1 = reachesRight_ ? clip.x1 : std::min(clip.x1, int(std::ceil(std::min(maxX_, float(clip.x1)))) + 1);
+    int y0 = std::max(clip.y0, int(std::floor(std::max(minY_, float(clip.y0)))));
+    int y1 = std::min(clip.y1, int(std::ceil(std::min(maxY_, float(clip.y1)))));
+    if (x0 >= x1 || y0 >= y1) return;
+    ox_ = x0; oy_ = y0; w_ = x1 - x0; h_ = y1 - y0;
+    stride_ = size_t(w_) + 2;
+    words_ = (stride_ + 63) / 64;
+    size_t cells = stride_ * size_t(h_);
+    if (acc_.size() < cells) acc_.resize(cells, 0.0f);
+    if (bits_.size() < words_ * size_t(h_)) bits_.resize(words_ * size_t(h_), 0);
+    if (mask_.size() < stride_) mask_.resize(stride_);
+    if (owner_.size() < cells) owner_.resize(cells, 0);
+    if (rowOwner_.size() < size_t(h_)) rowOwner_.resize(size_t(h_), 0);
+    if (complexRows_.size() < size_t(h_)) complexRows_.resize(size_t(h_), 0);
+    if (exact_.size() < stride_ + 1) exact_.resize(stride_ + 1);
+    anyComplex_ = false;
+    for (const Edge& e : edges_) accumulate(e);
+    switch (paint.kind) {
+        case PaintSource::Kind::Solid: {
+            SolidSrc s{paint.color, paint.opaque};
+            sweep(fb, rule, s);
+            break;
+        }
+        case PaintSource::Kind::Linear:
+        case PaintSource::Kind::Radial: {
+            GradientSrc g(paint);
+            sweep(fb, rule, g);
+            break;
+        }
+    }
+}
+
+// ---- paint preparation ----
+
+Color transformColor(Color c, const ColorTransform& ct, float alpha) {
+    auto ch = [](float v, float mul, float off) {
+        float r = v * mul + off;
+        return uint8_t(r <= 0 ? 0 : r >= 255 ? 255 : int(r + 0.5f));
+    };
+    Color out{ch(c.r, ct.rMul, ct.rOff), ch(c.g, ct.gMul, ct.gOff), ch(c.b, ct.bMul, ct.bOff),
+              ch(c.a, ct.aMul, ct.aOff)};
+    float a = out.a * std::clamp(alpha, 0.0f, 1.0f);
+    out.a = uint8_t(int(a + 0.5f));
+    return out;
+}
+
+bool buildGradientTable(const Paint& paint, const ColorTransform& ct, float alpha, uint32_t out[256]) {
+    struct Stop {
+        float t;
+        float c[4];
+    };
+    std::vector<Stop> stops;
+    float prev = 0;
+    for (const GradientStop& s : paint.stops) {
+        Color c = transformColor(s.color, ct, 1);
+        float t = std::max(prev, clamp01(s.offset));  // offsets never go backwards
+        prev = t;
+        stops.push_back({t, {float(c.r), float(c.g), float(c.b), float(c.a)}});
+    }
+    if (stops.empty()) {
+        std::fill(out, out + 256, 0u);
+        return false;
+    }
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    bool opaque = true;
+    size_t k = 0;
+    for (int i = 0; i < 256; ++i) {
+        float t = i / 255.0f;
+        while (k + 1 < stops.size() && stops[k + 1].t < t) ++k;
+        const Stop& s0 = stops[k];
+        const Stop& s1 = k + 1 < stops.size() ? stops[k + 1] : stops[k];
+        float f = 0;
+        if (t <= s0.t) f = 0;
+        else if (s1.t > s0.t) f = clamp01((t - s0.t) / (s1.t - s0.t));
+        else f = 1;
+        float c[4];
+        for (int j = 0; j < 4; ++j) c[j] = s0.c[j] + (s1.c[j] - s0.c[j]) * f;
+        float a = c[3] * alpha;
+        uint32_t ai = uint32_t(a + 0.5f);
+        if (ai != 255) opaque = false;
+        float pm = a / 255.0f;
+        auto q = [pm](float v) { return uint32_t(v * pm + 0.5f); };
+        out[i] = q(c[0]) | (q(c[1]) << 8) | (q(c[2]) << 16) | (ai << 24);
+    }
+    return opaque;
+}
+
+}  // namespace ls

@@ -1,0 +1,127 @@
+// The anti-aliased coverage rasterizer.
+//
+// Edges are collected in device pixels, culled against the clip rectangle as they come in.
+// A fill then accumulates, for every edge, the signed area it leaves in each cell of the
+// rows it crosses (and the cover it carries to the cells right of it) into a buffer the size
+// of the path's clipped bounds; a running sum along each row gives the exact coverage of each
+// pixel, turned into alpha by the fill rule. A bit per cell marks the cells edges touched, so
+// the runs between them are composited as constant spans without visiting their cells.
+//
+// The area sum is exact while each pixel holds one boundary between two windings. Where edges
+// of different parts of the outline meet in one pixel (a star's crossings, coincident edges),
+// or vertices of different parts lie in one row (so a run between edges may mix windings), the
+// row is marked complex and its coverage is computed instead from 16 sample rows, each with
+// exact horizontal coverage, under the fill rule.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/geom/paint.h"
+#include "platform/geom/path.h"
+#include "platform/render/framebuffer.h"
+
+namespace ls {
+
+// A paint ready for compositing: colours premultiplied, with alpha and colour transform
+// already applied; gradients carry their 256-entry table and the device-to-gradient matrix.
+struct PaintSource {
+    enum class Kind : uint8_t { Solid, Linear, Radial };
+    Kind kind = Kind::Solid;
+    Paint::Spread spread = Paint::Spread::Pad;
+    bool opaque = false;      // every colour it yields has alpha 255
+    uint32_t color = 0;       // Solid
+    const uint32_t* lut = nullptr;  // Linear and Radial: 256 premultiplied colours
+    Matrix toGradient;        // device point -> gradient space
+    Vec2 p0, p1;              // Linear: from, to. Radial: centre, focal point
+    float radius = 0;
+};
+
+class Rasterizer {
+public:
+    // Starts a new set of edges drawn within `clip` (device pixels).
+    void begin(const IRect& clip);
+    const IRect& clip() const { return clip_; }
+
+    // Adds the contours of a path mapped through m, each closed, curves flattened to within
+    // `tolerance` device pixels. Curves lying wholly outside the clip become straight lines:
+    // there they change no pixel's coverage.
+    void addPath(const Path& path, const Matrix& m, float tolerance);
+    // Adds flattened contours mapped through m, each closed.
+    void addPolylines(const Polylines& poly, const Matrix& m);
+    void addLine(Vec2 a, Vec2 b);
+
+    bool empty() const { return edges_.empty(); }
+    size_t edgeCount() const { return edges_.size(); }
+
+    // Composites the coverage of the edges added since begin() with the paint.
+    void fill(Framebuffer& fb, FillRule rule, const PaintSource& paint);
+
+private:
+    struct Edge {
+        float x0, y0, x1, y1;
+        uint32_t seq;   // consecutive edges of one contour have consecutive numbers
+        uint32_t wrap;  // the last edge of a contour: its first edge's number; others ~0
+    };
+    template <class Src>
+    void sweep(Framebuffer& fb, FillRule rule, Src& src);
+    void accumulate(const Edge& e);
+    void accumulateClipped(float x0, float y0, float x1, float y1, float dir);
+    void raster(float x0, float y0, float x1, float y1, float dir);
+    void vertical(float y0, float y1, float dir);
+    // Whether the edge being accumulated continues the one recorded in `owner` (its number
+    // plus one, 0 for none), so that the two bound one region.
+    inline bool related(uint32_t owner) const {
+        return owner == 0 || seq_ + 1 - owner <= 1 || owner - 1 == wrap_;
+    }
+    // Marks a cell touched by the current edge; a row where unrelated edges share a cell is
+    // complex.
+    inline void touch(int row, int cell) {
+        uint32_t& owner = owner_[size_t(row) * stride_ + size_t(cell)];
+        if (!related(owner)) markComplex(row);
+        owner = seq_ + 1;
+        bits_[size_t(row) * words_ + size_t(cell >> 6)] |= uint64_t(1) << (cell & 63);
+    }
+    void markComplex(int row) {
+        complexRows_[size_t(row)] = 1;
+        anyComplex_ = true;
+    }
+    void vertexInRow(float y);
+    void endContour();  // marks the last edge added as its contour's last
+    void exactRow(int row, FillRule rule, std::vector<uint32_t>& active, size_t& next);
+
+    IRect clip_;
+    std::vector<Edge> edges_;
+    float minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+    bool reachesRight_ = false;  // an edge lay right of the clip and was dropped
+    uint32_t seq_ = 0;           // number of the edge being added or accumulated
+    uint32_t wrap_ = ~0u;        // its `wrap`
+    uint32_t contourFirst_ = 0;  // number of the first edge of the contour being added
+
+    // Accumulation area of the current fill (zero between fills).
+    int ox_ = 0, oy_ = 0;  // device position of cell (0, 0)
+    int w_ = 0, h_ = 0;    // visible cells per row, rows
+    size_t stride_ = 0, words_ = 0;
+    std::vector<float> acc_;
+    std::vector<uint64_t> bits_;
+    std::vector<uint8_t> mask_;
+    // Complex rows: the last edge that touched each cell, that had a vertex in each row.
+    std::vector<uint32_t> owner_, rowOwner_;
+    std::vector<uint8_t> complexRows_;
+    bool anyComplex_ = false;
+    std::vector<float> exact_;
+    std::vector<uint32_t> order_;
+    struct Crossing {
+        float x;
+        int dir;
+    };
+    std::vector<Crossing> crossings_;
+};
+
+// Fills `out` with the 256 premultiplied colours of a gradient's stops, after the colour
+// transform and with every alpha multiplied by `alpha`. Returns whether all are opaque.
+bool buildGradientTable(const Paint& paint, const ColorTransform& ct, float alpha, uint32_t out[256]);
+
+// A colour after a colour transform, clamped, with its alpha multiplied by `alpha`.
+Color transformColor(Color c, const ColorTransform& ct, float alpha);
+
+}  // namespace ls
