@@ -1,9 +1,15 @@
 // Entry point: parses the command line and runs the game in a window or headless.
 #include <cstdio>
+#include <iostream>
 
-#include "app/demo_game.h"
+#include "assets/library.h"
+
+#include "core/longshot_game.h"
 #include "platform/headless/options.h"
 #include "platform/headless/runner.h"
+#ifdef LS_HAVE_WINDOW
+#include "platform/sdl/window.h"
+#endif
 
 int main(int argc, char** argv) {
     ls::Options options;
@@ -16,8 +22,16 @@ int main(int argc, char** argv) {
         std::fputs(ls::usageText(), stdout);
         return 0;
     }
-    std::unique_ptr<ls::Game> game = ls::makeDemoGame();
+    if (options.listAssets) {
+        ls::listAssets(std::cout);
+        return 0;
+    }
+    std::unique_ptr<ls::Game> game = ls::makeLongshotGame();
     if (options.headless) return ls::runHeadless(options, *game);
-    std::fprintf(stderr, "longshot: this build has no window yet; run with --headless\n");
+#ifdef LS_HAVE_WINDOW
+    return ls::runWindow(options, *game);
+#else
+    std::fprintf(stderr, "longshot: this build has no window; run with --headless\n");
     return 2;
+#endif
 }

@@ -16,6 +16,8 @@ public:
     virtual ~Game() = default;
     // Start-up, at tick 0: build the first screen onto the session's stage.
     virtual void start(Session& session) = 0;
+    // End of the run, while the session still exists: release every screen and clip.
+    virtual void stop() {}
     // Start at the play screen of a level class, as the menu would deploy it. False (and
     // `error` set) if there is no such level.
     virtual bool deploy(const std::string& levelClass, std::string& error) = 0;

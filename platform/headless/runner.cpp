@@ -105,6 +105,7 @@ int runHeadless(const Options& o, Game& game) {
         std::string error;
         if (!game.deploy(o.deploy, error)) {
             std::fprintf(stderr, "deploy: %s\n", error.c_str());
+            game.stop();
             return 2;
         }
     }
@@ -135,6 +136,7 @@ int runHeadless(const Options& o, Game& game) {
         state["record"] = game.record();
         ok &= writeJson(o.dumpState, state);
     }
+    game.stop();
     if (session.exitRequested()) return session.exitCode();
     return ok ? 0 : 1;
 }

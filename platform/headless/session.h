@@ -64,6 +64,16 @@ public:
     bool exitRequested() const { return exitRequested_; }
     int exitCode() const { return exitCode_; }
 
+    // What the game is running in ("headless", "window ..."), for the analytics view.
+    const std::string& loaderInfo() const { return loaderInfo_; }
+    void setLoaderInfo(std::string info) { loaderInfo_ = std::move(info); }
+    // Display requests the front end honours: full screen, and the render quality
+    // ("LOW", "MEDIUM", "HIGH").
+    void requestFullScreen() { fullScreen_ = true; }
+    bool fullScreenRequested() const { return fullScreen_; }
+    void setRenderQuality(std::string quality) { renderQuality_ = std::move(quality); }
+    const std::string& renderQuality() const { return renderQuality_; }
+
     // One line per notable event (screens, sounds, timers, flags, awards); empty by default.
     void setTracer(std::function<void(const std::string&)> tracer);
     void trace(const std::string& line) { if (tracer_) tracer_(line); }
@@ -78,6 +88,9 @@ private:
     std::unique_ptr<LinkService> links_;
     std::unique_ptr<Analytics> analytics_;
     bool exitRequested_ = false;
+    bool fullScreen_ = false;
+    std::string renderQuality_ = "HIGH";
+    std::string loaderInfo_ = "headless";
     int exitCode_ = 0;
     std::function<void(const std::string&)> tracer_;
 };

@@ -1,0 +1,12 @@
+// The game as the runner and the window see it: the shell made at start-up, deploys by
+// level class, and the state that --dump-state reports.
+#pragma once
+#include <memory>
+
+#include "platform/headless/game.h"
+
+namespace ls {
+
+std::unique_ptr<Game> makeLongshotGame();
+
+}  // namespace ls
