@@ -432,6 +432,7 @@ struct Layer {
     std::string name;
     Bone bone;
     ClipDefPtr def;
+    float scale = 1;  // of the part against the skeleton's scale
 };
 
 struct FigureParts {
@@ -461,8 +462,8 @@ std::shared_ptr<const FigureParts> partsOf(const FigureLook& look) {
     Ink nearInk{look.outline, 1}, farInk{look.outline, 0.8f};
     bool boots = look.dress == Dress::Soldier || look.dress == Dress::Sniper || look.dress == Dress::Guard;
     bool female = look.silhouette == Silhouette::Female;
-    auto add = [&](const char* name, Bone b, Graphic g) {
-        parts->layers.push_back({name, b, partDef(name, std::move(g))});
+    auto add = [&](const char* name, Bone b, Graphic g, float scale = 1) {
+        parts->layers.push_back({name, b, partDef(name, std::move(g)), scale});
     };
     add("upperArmF", Bone::UpperArmF, upperArm(o, w, farInk));
     add("forearmF", Bone::ForearmF, forearm(o, w, farInk));
@@ -476,7 +477,8 @@ std::shared_ptr<const FigureParts> partsOf(const FigureLook& look) {
     add("shinN", Bone::ShinN, shin(o, w, nearInk));
     add("footN", Bone::FootN, foot(o, nearInk, boots));
     if (o.skirt) add("skirt", Bone::Hips, skirt(o, w, nearInk));
-    add("head", Bone::Head, head(o, nearInk, female));
+    // Heads a little large for their bodies read better from afar.
+    add("head", Bone::Head, head(o, nearInk, female), 1.1f);
     if (GraphicPtr g = propGraphic(look.prop))
         parts->layers.push_back({look.propName, Bone::Prop,
                                  ClipBuilder("figureProp_" + std::string(propName(look.prop))).graphic(g).build()});
@@ -545,12 +547,13 @@ ClipDefPtr figureAnimation(const FigureLook& look, const Animation& anim, std::s
         float pivot = x[size_t(Bone::Hips)].x;
         for (size_t l = 0; l < parts->layers.size(); ++l) {
             const BoneXform& b = x[size_t(parts->layers[l].bone)];
-            Pose pose{b.x, b.y, s.scale, s.scale, b.rotation, 1};
+            float k = s.scale * parts->layers[l].scale;
+            Pose pose{b.x, b.y, k, k, b.rotation, 1};
             if (turned) pose.x = 2 * pivot - pose.x;
             if (look.facingLeft) pose.x = -pose.x;
             if (mirror) {
                 pose.rotation = -pose.rotation;
-                pose.scaleX = -s.scale;
+                pose.scaleX = -k;
             }
             perLayer[l].push_back(pose);
         }
@@ -581,6 +584,8 @@ ClipDefPtr targetClip(std::string className, const FigureLook& look, std::vector
     for (const TargetState& st : states) totalFrames = std::max(totalFrames, st.frame);
     ClipBuilder cb(className);
     cb.frames(totalFrames);
+    // A target rests on the frame it is on from the moment it is made.
+    cb.onCreate([](Clip& c) { c.stop(); });
     if (states.empty()) return cb.build();
 
     std::vector<ClipDefPtr> mains(states.size());

@@ -158,16 +158,18 @@ Animation sprint() {
 }
 
 Animation startled() {
-    BodyPose calm = relaxed(), jolt = relaxed(), guard = relaxed();
+    BodyPose calm = standPose(), jolt = relaxed(), guard = relaxed();
     jolt.torso = -10; jolt.head = -14; jolt.x = -4;
     jolt.shoulderN = 70; jolt.elbowN = 100; jolt.shoulderF = 55; jolt.elbowF = 110;
     jolt.hipN = 12; jolt.kneeN = 14; jolt.hipF = -10; jolt.kneeF = 10;
+    jolt.gun = 1; jolt.raise = 0.5f; jolt.aim = -10;  // an armed figure snaps its weapon up
     jolt = grounded(flatFeet(jolt));
     jolt.y -= 2;
     guard = jolt;
     guard.torso = 6; guard.head = -4; guard.x = -6;
     guard.hipN = 16; guard.kneeN = 26; guard.hipF = -6; guard.kneeF = 30;
     guard.shoulderN = 95; guard.elbowN = 110;
+    guard.raise = 1; guard.aim = 0;
     guard = grounded(flatFeet(guard));
     return make("startled", 16, {{1, calm, Ease::Out}, {5, jolt, Ease::InOut}, {12, guard, Ease::InOut}}, 0);
 }
@@ -178,6 +180,7 @@ Animation cower() {
     a.hipN = 95; a.kneeN = 135; a.hipF = 70; a.kneeF = 140;
     a.shoulderN = 140; a.elbowN = 115; a.shoulderF = 125; a.elbowF = 120;
     a.x = -10;
+    a.gun = 1;
     a = grounded(flatFeet(a));
     a.ankleF += 30;  // up on the far toes
     a = grounded(a);
@@ -190,8 +193,8 @@ Animation panicRun() { return then(startled(), sprint()); }
 
 Animation handsUp() {
     BodyPose a = relaxed();
-    a.shoulderN = 168; a.elbowN = 28; a.wristN = -10;
-    a.shoulderF = 160; a.elbowF = 35; a.wristF = -10;
+    a.shoulderN = 138; a.elbowN = 44; a.wristN = -10;
+    a.shoulderF = 128; a.elbowF = 52; a.wristF = -10;
     a.head = 4;
     BodyPose b = a;
     b.shoulderN -= 4; b.shoulderF -= 3; b.elbowN += 6; b.breath = 1; b.head = 8;

@@ -94,9 +94,9 @@ struct PropEntry {
 const std::array<PropEntry, size_t(Prop::Count)> kProps = {{
     {"none", {}},
     {"pistol", {true, false, true, {-1, 3}, {-5, 0}, {26, 9}}},
-    {"rifle", {true, true, true, {28, -4}, {-36, -3}, {24, 12}}},
-    {"carbine", {true, true, true, {21, -4}, {-29, -3}, {22, 12}}},
-    {"scopedRifle", {true, true, true, {32, -4}, {-40, -3}, {24, 3}}},
+    {"rifle", {true, true, true, {15, -4}, {-36, -3}, {24, 12}}},
+    {"carbine", {true, true, true, {13, -4}, {-29, -3}, {22, 12}}},
+    {"scopedRifle", {true, true, true, {17, -4}, {-40, -3}, {24, 3}}},
     {"phone", {}},
     {"briefcase", {false, false, false, {}, {}, {20, 20}}},
     {"bag", {false, false, false, {}, {}, {20, 14}}},

@@ -182,7 +182,9 @@ void solvePose(const Skeleton& s, const BodyPose& p, const PropHold* hold, BodyX
     }
     float dropped = std::clamp(p.drop, 0.0f, 1.0f);
     if (dropped > 0) {
-        BoneXform ground{hips.x + hold->ground.x * s.scale, -hold->ground.y, 0};
+        // It falls from the hand: ahead of the head when the body lies down.
+        float reachOut = 110 * std::sin(p.tilt * kDeg) * s.scale;
+        BoneXform ground{hips.x + hold->ground.x * s.scale + reachOut, -hold->ground.y, 0};
         prop = blend(prop, ground, dropped);
     }
     at(Bone::Prop) = prop;
