@@ -10,12 +10,15 @@ namespace ls {
 
 namespace {
 
+the_game* g_shell = nullptr;
+
 class LongshotGame : public Game {
 public:
     ~LongshotGame() override { stop(); }
 
     void stop() override {
         if (!Session::current()) return;  // the session is gone: nothing left to release
+        g_shell = nullptr;
         shell_.reset();
         globalVar::missionArray.clear();
     }
@@ -25,6 +28,7 @@ public:
         AssetLibrary::instance();  // installs the class resolver before any clip is made
         globalVar::resetAll();
         shell_ = std::make_unique<the_game>();
+        g_shell = shell_.get();
     }
 
     bool deploy(const std::string& levelClass, std::string& error) override {
@@ -66,6 +70,8 @@ private:
 };
 
 }  // namespace
+
+the_game* currentShell() { return g_shell; }
 
 std::unique_ptr<Game> makeLongshotGame() { return std::make_unique<LongshotGame>(); }
 

@@ -7,6 +7,10 @@
 
 namespace ls {
 
+class the_game;
+
 std::unique_ptr<Game> makeLongshotGame();
+// The shell of the game running now, or null.
+the_game* currentShell();
 
 }  // namespace ls
