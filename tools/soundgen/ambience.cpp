@@ -18,7 +18,7 @@ double secondsAt(size_t i) { return double(i) / kRate; }
 struct Loop {
     size_t n;
     Signal mix;
-    explicit Loop(const SoundSpec& spec) : n(size_t(std::lround(spec.seconds * kRate))), mix(n, 0.f) {}
+    explicit Loop(const SoundRow& row) : n(size_t(std::lround(row.seconds * kRate))), mix(n, 0.f) {}
     // Renders sample(t) over the loop plus the crossfade and folds it in seamlessly.
     template <class F>
     void bed(double gain, F&& sample) {
@@ -340,19 +340,19 @@ void crowdInto(Loop& loop, Rng& rng, int voices, double gain) {
 }  // namespace
 
 // Wind over open ground; base, gust, whistle and hiss shape desert, winter and blizzard.
-Audio renderWind(const SoundSpec& spec) {
-    const Params& p = spec.params;
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderWind(const SoundRow& row) {
+    const Params& p = row.params;
+    Loop loop(row);
+    Rng rng(row.seed());
     loop.bed(1.0, windBed(rng, {p.num("base", 600), p.num("gust", 0.6), p.num("whistle", 0.1), p.num("hiss", 0.1),
                                 p.num("rumble", 0.3)}));
     if (p.num("birds", 0) > 0) loop.scatter(rng, p.num("birds", 0), 0.02, 0.06, birdCall);
     return loop.audio();
 }
 
-Audio renderCreek(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderCreek(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     struct Babble {
         Rng* rng; PinkNoise pink; Biquad bp, lp; SmoothRandom am;
         explicit Babble(Rng& r) : rng(&r), am(r, 7, kRate) { bp.setBandpass(1300, 0.6, kRate); lp.setLowpass(450, 0.7, kRate); }
@@ -364,26 +364,26 @@ Audio renderCreek(const SoundSpec& spec) {
     loop.bed(0.5, Babble(rng));
     loop.bed(0.25, windBed(rng, {500, 0.5, 0.0, 0.03, 0.1}));
     loop.scatter(rng, 45, 0.02, 0.08, bubble);
-    loop.scatter(rng, spec.params.num("birds", 0.5), 0.05, 0.14, birdCall);
+    loop.scatter(rng, row.params.num("birds", 0.5), 0.05, 0.14, birdCall);
     loop.reverb(0.5, 0.5, 0.2);
     return loop.audio();
 }
 
-Audio renderTraffic(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderTraffic(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     loop.bed(0.5, cityRumble(rng));
-    loop.scatter(rng, spec.params.num("cars", 0.45), 0.3, 0.7, carPass);
-    loop.scatter(rng, spec.params.num("horns", 0.12), 0.05, 0.12, horn);
+    loop.scatter(rng, row.params.num("cars", 0.45), 0.3, 0.7, carPass);
+    loop.scatter(rng, row.params.num("horns", 0.12), 0.05, 0.12, horn);
     loop.reverb(0.6, 0.5, 0.25);
     return loop.audio();
 }
 
 // Rain on a roof and ground; thunder=N adds N claps (the first one near).
-Audio renderRain(const SoundSpec& spec) {
-    const Params& p = spec.params;
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderRain(const SoundRow& row) {
+    const Params& p = row.params;
+    Loop loop(row);
+    Rng rng(row.seed());
     struct Shower {
         Rng* rng; PinkNoise pink; Biquad hp, lp, roof; SmoothRandom am; double heavy;
         Shower(Rng& r, double h) : rng(&r), am(r, 0.3, kRate), heavy(h) {
@@ -401,15 +401,15 @@ Audio renderRain(const SoundSpec& spec) {
     if (p.num("wind", 0) > 0) loop.bed(p.num("wind", 0), windBed(rng, {400, 0.8, 0.05, 0.1, 0.4}));
     const int claps = int(p.num("thunder", 0));
     for (int k = 0; k < claps; ++k)
-        loop.event(thunderClap(rng, k == 0), spec.seconds * (k + rng.range(0.05, 0.4)) / claps, k == 0 ? 1.0 : 0.7);
+        loop.event(thunderClap(rng, k == 0), row.seconds * (k + rng.range(0.05, 0.4)) / claps, k == 0 ? 1.0 : 0.7);
     loop.reverb(0.5, 0.6, 0.15);
     return loop.audio();
 }
 
 // Room tone: mains hum, air handling and, with clock=1, a wall clock.
-Audio renderRoomTone(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderRoomTone(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     struct Tone {
         Rng* rng; PinkNoise pink; Biquad lp, vent;
         explicit Tone(Rng& r) : rng(&r) { lp.setLowpass(300, 0.7, kRate); vent.setBandpass(420, 1.2, kRate); }
@@ -419,34 +419,34 @@ Audio renderRoomTone(const SoundSpec& spec) {
         }
     };
     loop.bed(1.0, Tone(rng));
-    if (spec.params.num("clock", 0) > 0) {
-        int ticks = int(std::lround(spec.seconds));  // one a second, evenly around the loop
+    if (row.params.num("clock", 0) > 0) {
+        int ticks = int(std::lround(row.seconds));  // one a second, evenly around the loop
         for (int k = 0; k < ticks; ++k) {
             Signal tick = beep(k % 2 ? 2400 : 2100, 0.006);
-            loop.event(tick, spec.seconds * k / ticks, 0.08);
+            loop.event(tick, row.seconds * k / ticks, 0.08);
         }
     }
     loop.reverb(0.3, 0.6, 0.2);
     return loop.audio();
 }
 
-Audio renderSirens(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderSirens(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     loop.bed(0.4, cityRumble(rng));
     loop.bed(0.15, windBed(rng, {500, 0.5, 0.0, 0.02, 0.1}));
-    const int sirens = int(spec.params.num("sirens", 3));
-    for (int k = 0; k < sirens; ++k) loop.event(siren(rng), spec.seconds * (k + rng.range(0, 0.5)) / sirens, rng.range(0.12, 0.25));
+    const int sirens = int(row.params.num("sirens", 3));
+    for (int k = 0; k < sirens; ++k) loop.event(siren(rng), row.seconds * (k + rng.range(0, 0.5)) / sirens, rng.range(0.12, 0.25));
     loop.reverb(0.85, 0.5, 0.5);
     return loop.audio();
 }
 
 // A radio playing in another room: the radio song through a small speaker and a wall.
-Audio renderRadio(const SoundSpec& spec) {
-    SoundSpec song = spec;
+Audio renderRadio(const SoundRow& row) {
+    SoundRow song = row;
     song.params.set("style", "radio");
     Audio music = renderSong(song);
-    Loop loop(spec);
+    Loop loop(row);
     for (size_t i = 0; i < loop.n; ++i) loop.mix[i] = 0.5f * (music.samples[2 * i] + music.samples[2 * i + 1]);
     Biquad hp1, hp2, lp1, lp2;
     hp1.setHighpass(380, 0.7, kRate);
@@ -454,7 +454,7 @@ Audio renderRadio(const SoundSpec& spec) {
     lp1.setLowpass(2400, 0.8, kRate);
     lp2.setLowpass(1800, 0.7, kRate);
     loop.filter([&](double x) { return lp2.process(lp1.process(std::tanh(2.0 * hp2.process(hp1.process(x))))); });
-    Rng rng(spec.seed());
+    Rng rng(row.seed());
     struct Hiss {
         Rng* rng; Biquad bp;
         explicit Hiss(Rng& r) : rng(&r) { bp.setBandpass(3000, 0.8, kRate); }
@@ -466,9 +466,9 @@ Audio renderRadio(const SoundSpec& spec) {
     return loop.audio();
 }
 
-Audio renderJungle(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderJungle(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     struct Insects {
         Rng* rng; Biquad cicada, air; SmoothRandom swell; double rate;
         explicit Insects(Rng& r) : rng(&r), swell(r, 0.12, kRate), rate(r.range(38, 48)) {
@@ -489,12 +489,12 @@ Audio renderJungle(const SoundSpec& spec) {
 }
 
 // A ward: heart monitor at a steady rate, a ventilator breathing, room tone.
-Audio renderHospital(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderHospital(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     // Whole numbers of beats and breaths per loop keep both rhythms seamless.
-    const int beats = std::max(1, int(std::lround(spec.seconds / spec.params.num("beat", 0.8))));
-    const int breaths = std::max(1, int(std::lround(spec.seconds / 4.0)));
+    const int beats = std::max(1, int(std::lround(row.seconds / row.params.num("beat", 0.8))));
+    const int breaths = std::max(1, int(std::lround(row.seconds / 4.0)));
     struct Ward {
         Rng* rng; PinkNoise pink; Biquad lp, vent; double breathPeriod;
         Ward(Rng& r, double period) : rng(&r), breathPeriod(period) {
@@ -505,18 +505,18 @@ Audio renderHospital(const SoundSpec& spec) {
             return lp.process(pink.next(*rng)) * 0.5 + vent.process(rng->bipolar()) * 0.35 * b * b + 0.02 * sine(50 * t);
         }
     };
-    loop.bed(1.0, Ward(rng, spec.seconds / breaths));
-    for (int k = 0; k < beats; ++k) loop.event(beep(980, 0.09), spec.seconds * k / beats, 0.18);
-    loop.event(bell(660, 0.7), spec.seconds * 0.6, 0.06);  // a call chime down the corridor
-    loop.event(bell(523, 0.9), spec.seconds * 0.6 + 0.35, 0.06);
+    loop.bed(1.0, Ward(rng, row.seconds / breaths));
+    for (int k = 0; k < beats; ++k) loop.event(beep(980, 0.09), row.seconds * k / beats, 0.18);
+    loop.event(bell(660, 0.7), row.seconds * 0.6, 0.06);  // a call chime down the corridor
+    loop.event(bell(523, 0.9), row.seconds * 0.6 + 0.35, 0.06);
     loop.reverb(0.45, 0.6, 0.25);
     return loop.audio();
 }
 
-Audio renderCrowd(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
-    crowdInto(loop, rng, int(spec.params.num("voices", 18)), 0.25);
+Audio renderCrowd(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
+    crowdInto(loop, rng, int(row.params.num("voices", 18)), 0.25);
     Biquad lp;
     lp.setLowpass(3200, 0.7, kRate);
     loop.filter([&](double x) { return lp.process(x); });
@@ -526,22 +526,22 @@ Audio renderCrowd(const SoundSpec& spec) {
 }
 
 // A street at night: far traffic, crickets, a buzzing lamp, a siren a long way off.
-Audio renderNightStreet(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderNightStreet(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     loop.bed(0.35, cityRumble(rng));
     loop.bed(0.12, windBed(rng, {450, 0.6, 0.02, 0.02, 0.2}));
     loop.bed(1.0, [](double t) { return 0.012 * (sine(120 * t) + 0.5 * sine(240 * t) + 0.3 * sine(360 * t)); });
     loop.scatter(rng, 0.9, 0.03, 0.07, cricket);
     loop.scatter(rng, 0.12, 0.1, 0.2, carPass);
-    loop.event(siren(rng), spec.seconds * 0.3, 0.07);
+    loop.event(siren(rng), row.seconds * 0.3, 0.07);
     loop.reverb(0.8, 0.5, 0.35);
     return loop.audio();
 }
 
-Audio renderCity(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderCity(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     loop.bed(0.45, cityRumble(rng));
     crowdInto(loop, rng, 5, 0.05);
     loop.scatter(rng, 0.25, 0.2, 0.45, carPass);
@@ -552,9 +552,9 @@ Audio renderCity(const SoundSpec& spec) {
 }
 
 // The challenge range: a low, uneasy drone over a breeze.
-Audio renderRangeDrone(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderRangeDrone(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     struct Drone {
         Biquad lp; SmoothRandom sweep; double ph[4] = {0, 0.3, 0.6, 0.9}; size_t i = 0;
         explicit Drone(Rng& r) : sweep(r, 0.07, kRate) {}
@@ -572,8 +572,8 @@ Audio renderRangeDrone(const SoundSpec& spec) {
     };
     loop.bed(0.5, Drone(rng));
     loop.bed(0.5, windBed(rng, {550, 0.6, 0.05, 0.05, 0.2}));
-    const int pulses = std::max(1, int(std::lround(spec.seconds / 2.0)));
-    Rng drum(spec.seed() + 1);
+    const int pulses = std::max(1, int(std::lround(row.seconds / 2.0)));
+    Rng drum(row.seed() + 1);
     for (int k = 0; k < pulses; ++k) {  // a slow heartbeat thud
         Signal thud(size_t(0.5 * kRate));
         double ph = 0;
@@ -581,16 +581,16 @@ Audio renderRangeDrone(const SoundSpec& spec) {
             ph += (45 + 40 * expDecay(secondsAt(i), 0.04)) / kRate;
             thud[i] = float(sine(ph) * attackDecay(secondsAt(i), 0.004, 0.15));
         }
-        loop.event(thud, spec.seconds * k / pulses, 0.35);
-        loop.event(thud, spec.seconds * k / pulses + 0.28, 0.2);
+        loop.event(thud, row.seconds * k / pulses, 0.35);
+        loop.event(thud, row.seconds * k / pulses + 0.28, 0.2);
     }
     loop.reverb(0.8, 0.5, 0.3);
     return loop.audio();
 }
 
-Audio renderHarbour(const SoundSpec& spec) {
-    Loop loop(spec);
-    Rng rng(spec.seed());
+Audio renderHarbour(const SoundRow& row) {
+    Loop loop(row);
+    Rng rng(row.seed());
     struct Water {
         Rng* rng; PinkNoise pink; Biquad lp, slap; SmoothRandom wave;
         explicit Water(Rng& r) : rng(&r), wave(r, 0.35, kRate) { lp.setLowpass(550, 0.7, kRate); slap.setBandpass(900, 1, kRate); }
@@ -602,11 +602,11 @@ Audio renderHarbour(const SoundSpec& spec) {
     loop.bed(0.8, Water(rng));
     loop.bed(0.2, windBed(rng, {500, 0.5, 0.05, 0.03, 0.2}));
     loop.scatter(rng, 12, 0.02, 0.06, bubble);
-    loop.scatter(rng, spec.params.num("gulls", 0.25), 0.08, 0.18, gullCall);
+    loop.scatter(rng, row.params.num("gulls", 0.25), 0.08, 0.18, gullCall);
     loop.scatter(rng, 0.3, 0.05, 0.1, creak);
-    loop.event(bell(830, 1.4), spec.seconds * 0.15, 0.05);
-    loop.event(bell(830, 1.4), spec.seconds * 0.65, 0.04);
-    loop.event(shipHorn(2.5), spec.seconds * 0.45, 0.12);
+    loop.event(bell(830, 1.4), row.seconds * 0.15, 0.05);
+    loop.event(bell(830, 1.4), row.seconds * 0.65, 0.04);
+    loop.event(shipHorn(2.5), row.seconds * 0.45, 0.12);
     loop.reverb(0.8, 0.5, 0.3);
     return loop.audio();
 }

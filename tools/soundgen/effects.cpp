@@ -12,10 +12,10 @@ namespace {
 
 constexpr int kRate = 44100;
 
-Audio monoOf(const SoundSpec& spec) {
+Audio monoOf(const SoundRow& row) {
     Audio a;
     a.rate = kRate;
-    a.samples.assign(size_t(spec.seconds * kRate), 0.f);
+    a.samples.assign(size_t(row.seconds * kRate), 0.f);
     return a;
 }
 
@@ -189,13 +189,13 @@ Timbre findTimbre(const std::string& name) {
 }  // namespace
 
 // A rifle-type shot: supersonic crack, muzzle blast, low boom and a rolling outdoor tail.
-Audio renderGunshot(const SoundSpec& spec) {
-    const Params& p = spec.params;
+Audio renderGunshot(const SoundRow& row) {
+    const Params& p = row.params;
     const double crack = p.num("crack", 1), boom = p.num("boom", 1), body = p.num("body", 60);
     const double tail = p.num("tail", 0.6), bright = p.num("bright", 3500), snap = p.num("snap", 0.004);
     const double blastTau = p.num("blast", 0.03);
-    Audio a = monoOf(spec);
-    Rng rng(spec.seed());
+    Audio a = monoOf(row);
+    Rng rng(row.seed());
     Biquad crackHp, blastLp, boomLp, tailLp;
     crackHp.setHighpass(bright, 0.7, kRate);
     blastLp.setLowpass(2600, 0.7, kRate);
@@ -224,11 +224,11 @@ Audio renderGunshot(const SoundSpec& spec) {
 }
 
 // Clicks, clacks and slides laid out on a time line: reloads and the draw.
-Audio renderMechanism(const SoundSpec& spec) {
-    const Params& p = spec.params;
+Audio renderMechanism(const SoundRow& row) {
+    const Params& p = row.params;
     const double pitch = p.num("pitch", 1);
-    Audio a = monoOf(spec);
-    Rng rng(spec.seed());
+    Audio a = monoOf(row);
+    Rng rng(row.seed());
     for (const MechEvent& e : parseEvents(p.str("events", ""))) {
         long at = long(e.at * kRate);
         if (e.kind == "tick") mixInto(a.samples, metalClick(rng, pitch * 1.5, 0.0), at, 0.45, false);
@@ -251,15 +251,15 @@ Audio renderMechanism(const SoundSpec& spec) {
 }
 
 // Swept band of noise with a lens click at the start or end: the scope going up or down.
-Audio renderWhoosh(const SoundSpec& spec) {
-    const Params& p = spec.params;
+Audio renderWhoosh(const SoundRow& row) {
+    const Params& p = row.params;
     const double f0 = p.num("f0", 400), f1 = p.num("f1", 2500), q = p.num("q", 1.6);
     const std::string click = p.str("click", "none");
-    Audio a = monoOf(spec);
-    Rng rng(spec.seed());
+    Audio a = monoOf(row);
+    Rng rng(row.seed());
     PinkNoise pink;
     Biquad bp1, bp2;  // two in series: a narrower band that the ear follows as it moves
-    const double T = spec.seconds;
+    const double T = row.seconds;
     for (size_t i = 0; i < a.samples.size(); ++i) {
         double t = double(i) / kRate, u = t / T;
         double fc = f0 * std::pow(f1 / f0, u);
@@ -281,16 +281,16 @@ Audio renderWhoosh(const SoundSpec& spec) {
 }
 
 // Breathing in or out: noise through two moving formants under a breath-shaped envelope.
-Audio renderBreath(const SoundSpec& spec) {
-    const Params& p = spec.params;
+Audio renderBreath(const SoundRow& row) {
+    const Params& p = row.params;
     const bool in = p.str("phase", "in") == "in";
-    Audio a = monoOf(spec);
-    Rng rng(spec.seed());
+    Audio a = monoOf(row);
+    Rng rng(row.seed());
     PinkNoise pink;
     Biquad f1, f2, hp;
     hp.setHighpass(250, 0.7, kRate);
     SmoothRandom wobble(rng, 3, kRate);
-    const double T = spec.seconds;
+    const double T = row.seconds;
     const double formA = in ? 1400 : 900, formB = in ? 2700 : 1900;
     for (size_t i = 0; i < a.samples.size(); ++i) {
         double t = double(i) / kRate, u = t / T;
@@ -309,12 +309,12 @@ Audio renderBreath(const SoundSpec& spec) {
 }
 
 // A UI blip: a short sine with a pitch glide and a touch of noise for the edge.
-Audio renderBlip(const SoundSpec& spec) {
-    const Params& p = spec.params;
+Audio renderBlip(const SoundRow& row) {
+    const Params& p = row.params;
     const double f0 = p.num("f0", 1500), f1 = p.num("f1", 1000), tau = p.num("tau", 0.02);
     const double noise = p.num("noise", 0.2);
-    Audio a = monoOf(spec);
-    Rng rng(spec.seed());
+    Audio a = monoOf(row);
+    Rng rng(row.seed());
     Biquad hp;
     hp.setHighpass(2500, 0.7, kRate);
     double phase = 0;
@@ -331,15 +331,15 @@ Audio renderBlip(const SoundSpec& spec) {
 
 // Notes and chords in a timbre: chimes, the upgrade arpeggio, win and fail stings.
 // notes=E6@0,B6@0.07 or C4+G4@0.45/1.2 (pitches@start[/held seconds]).
-Audio renderTones(const SoundSpec& spec) {
-    const Params& p = spec.params;
+Audio renderTones(const SoundRow& row) {
+    const Params& p = row.params;
     const Timbre voice = findTimbre(p.str("timbre", "bell"));
     const double tau = p.num("decay", 0.3), whoosh = p.num("whoosh", 0), bend = p.num("bend", 0);
-    Audio a = monoOf(spec);
-    Rng rng(spec.seed());
+    Audio a = monoOf(row);
+    Rng rng(row.seed());
     for (const Note& n : parseNotes(p.str("notes", ""))) {
         long start = long(n.at * kRate);
-        double hold = n.dur > 0 ? n.dur : spec.seconds - n.at;
+        double hold = n.dur > 0 ? n.dur : row.seconds - n.at;
         double gain = 1.0 / std::sqrt(double(n.pitches.size()));
         for (int pitch : n.pitches) {
             double phase = rng.uniform();

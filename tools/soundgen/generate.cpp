@@ -19,9 +19,9 @@ constexpr const char* kVoiceRecipe = "espeak";
 SoundSet parseSoundSet(const std::string& table, const std::string& tableName,
                        const std::string& voices, const std::string& voiceName) {
     SoundSet set;
-    set.specs = parseSoundTable(table, tableName);
+    set.rows = parseSoundTable(table, tableName);
     set.voiceTexts = parseVoiceTexts(voices, voiceName);
-    for (const SoundSpec& s : set.specs) {
+    for (const SoundRow& s : set.rows) {
         const bool voice = s.kind == Kind::Voice;
         if (voice != (s.recipe == kVoiceRecipe))
             throw SoundError(s.origin + ": voice lines, and only they, use the recipe 'espeak'");
@@ -32,7 +32,7 @@ SoundSet parseSoundSet(const std::string& table, const std::string& tableName,
     }
     for (const auto& [name, text] : set.voiceTexts) {
         bool listed = false;
-        for (const SoundSpec& s : set.specs) listed |= s.kind == Kind::Voice && s.name == name;
+        for (const SoundRow& s : set.rows) listed |= s.kind == Kind::Voice && s.name == name;
         if (!listed) throw SoundError(voiceName + ": '" + name + "' is not a voice line of " + tableName);
     }
     return set;
@@ -42,17 +42,17 @@ SoundSet loadSoundSet(const std::string& tablePath, const std::string& voicePath
     return parseSoundSet(readTextFile(tablePath), tablePath, readTextFile(voicePath), voicePath);
 }
 
-void setLevel(Audio& audio, const SoundSpec& spec) {
+void setLevel(Audio& audio, const SoundRow& row) {
     const double peak = peakOf(audio.samples);
-    if (peak <= 0) throw SoundError(spec.origin + ": " + spec.name + " renders silent");
+    if (peak <= 0) throw SoundError(row.origin + ": " + row.name + " renders silent");
     const double ceiling = dbToGain(-1.0);
-    if (spec.kind != Kind::Ambience) {
-        scale(audio.samples, dbToGain(spec.params.num("peak", -1)) / peak);
+    if (row.kind != Kind::Ambience) {
+        scale(audio.samples, dbToGain(row.params.num("peak", -1)) / peak);
         return;
     }
     // Ambiences: aim at the RMS level; let a soft knee take at most 6 dB off the rare peaks
     // (gusts, thunder) that would otherwise hold the whole bed down.
-    double gain = std::min(dbToGain(spec.params.num("rms", -12)) / rmsOf(audio.samples), 2.0 * ceiling / peak);
+    double gain = std::min(dbToGain(row.params.num("rms", -12)) / rmsOf(audio.samples), 2.0 * ceiling / peak);
     scale(audio.samples, gain);
     const double knee = 0.5;
     for (float& s : audio.samples) {
@@ -61,35 +61,35 @@ void setLevel(Audio& audio, const SoundSpec& spec) {
     }
 }
 
-Audio renderSound(const SoundSpec& spec, const SoundSet& set, const VoiceOptions& voice) {
+Audio renderSound(const SoundRow& row, const SoundSet& set, const VoiceOptions& voice) {
     try {
         Audio a;
-        if (spec.kind == Kind::Voice) {
-            a = speak(spec.name, set.voiceTexts.at(spec.name), voice);
+        if (row.kind == Kind::Voice) {
+            a = speak(row.name, set.voiceTexts.at(row.name), voice);
         } else {
-            a = findRecipe(spec.recipe)->render(spec);
-            size_t want = size_t(std::lround(spec.seconds * a.rate));
+            a = findRecipe(row.recipe)->render(row);
+            size_t want = size_t(std::lround(row.seconds * a.rate));
             a.samples.resize(want * size_t(a.channels), 0.f);
         }
-        setLevel(a, spec);
+        setLevel(a, row);
         return a;
     } catch (const SoundError& e) {
         std::string what = e.what();
-        if (what.rfind(spec.origin, 0) == 0) throw;
-        throw SoundError(spec.origin + ": " + spec.name + ": " + what);
+        if (what.rfind(row.origin, 0) == 0) throw;
+        throw SoundError(row.origin + ": " + row.name + ": " + what);
     }
 }
 
 std::vector<Audio> renderAll(const SoundSet& set, const VoiceOptions& voice, unsigned jobs) {
-    std::vector<Audio> out(set.specs.size());
+    std::vector<Audio> out(set.rows.size());
     std::atomic<size_t> next{0};
     std::mutex errorLock;
     std::string firstError;
     size_t firstErrorIndex = SIZE_MAX;
     auto work = [&] {
-        for (size_t i; (i = next++) < set.specs.size();) {
+        for (size_t i; (i = next++) < set.rows.size();) {
             try {
-                out[i] = renderSound(set.specs[i], set, voice);
+                out[i] = renderSound(set.rows[i], set, voice);
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(errorLock);
                 if (i < firstErrorIndex) firstErrorIndex = i, firstError = e.what();
@@ -108,12 +108,12 @@ Stats measure(const Audio& audio) {
     return {gainToDb(peakOf(audio.samples)), gainToDb(rmsOf(audio.samples)), audio.seconds()};
 }
 
-std::string indexText(const std::vector<SoundSpec>& specs, const std::vector<Audio>& audio) {
+std::string indexText(const std::vector<SoundRow>& rows, const std::vector<Audio>& audio) {
     std::string text = "# name seconds loop kind (made by soundgen; every line is a sound class)\n";
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         char line[160];
-        std::snprintf(line, sizeof line, "%s %.3f %s %s\n", specs[i].name.c_str(), audio[i].seconds(),
-                      specs[i].loop ? "yes" : "no", kindName(specs[i].kind));
+        std::snprintf(line, sizeof line, "%s %.3f %s %s\n", rows[i].name.c_str(), audio[i].seconds(),
+                      rows[i].loop ? "yes" : "no", kindName(rows[i].kind));
         text += line;
     }
     return text;

@@ -11,7 +11,7 @@
 namespace ls::sound {
 
 struct SoundSet {
-    std::vector<SoundSpec> specs;
+    std::vector<SoundRow> rows;
     std::map<std::string, std::string> voiceTexts;
 };
 
@@ -22,11 +22,11 @@ SoundSet parseSoundSet(const std::string& table, const std::string& tableName,
                        const std::string& voices, const std::string& voiceName);
 
 // Renders one sound with its level set. Throws SoundError prefixed with the table line.
-Audio renderSound(const SoundSpec& spec, const SoundSet& set, const VoiceOptions& voice);
+Audio renderSound(const SoundRow& row, const SoundSet& set, const VoiceOptions& voice);
 
 // Effects, voice lines and music peak at `peak` dBFS (default -1); ambiences sit at
 // `rms` dBFS RMS (default -12), their peaks softly limited below -1 dBFS.
-void setLevel(Audio& audio, const SoundSpec& spec);
+void setLevel(Audio& audio, const SoundRow& row);
 
 // Renders every sound of the set on `jobs` threads; the result is in table order and
 // identical whatever the number of threads.
@@ -36,6 +36,6 @@ struct Stats { double peakDb, rmsDb, seconds; };
 Stats measure(const Audio& audio);
 
 // index.txt: one line per sound: name, seconds, loops yes/no, kind.
-std::string indexText(const std::vector<SoundSpec>& specs, const std::vector<Audio>& audio);
+std::string indexText(const std::vector<SoundRow>& rows, const std::vector<Audio>& audio);
 
 }  // namespace ls::sound

@@ -60,27 +60,27 @@ int generate(const Options& o) {
     SoundSet set = loadSoundSet(o.table, o.voices);
     for (const std::string& name : o.only) {
         bool found = false;
-        for (const SoundSpec& s : set.specs) found |= s.name == name;
+        for (const SoundRow& s : set.rows) found |= s.name == name;
         if (!found) throw SoundError(o.table + ": no sound named '" + name + "'");
     }
     if (!o.only.empty())
-        std::erase_if(set.specs, [&](const SoundSpec& s) { return !o.only.count(s.name); });
+        std::erase_if(set.rows, [&](const SoundRow& s) { return !o.only.count(s.name); });
     fs::create_directories(o.out);
     VoiceOptions voice = o.voice;
     voice.workDir = o.out;
     std::vector<Audio> audio = renderAll(set, voice, o.jobs);
-    for (size_t i = 0; i < set.specs.size(); ++i) {
-        writeFile(o.out + "/" + set.specs[i].name + ".wav", encodeWav(audio[i]));
-        if (o.stats) printStats(set.specs[i].name, audio[i]);
+    for (size_t i = 0; i < set.rows.size(); ++i) {
+        writeFile(o.out + "/" + set.rows[i].name + ".wav", encodeWav(audio[i]));
+        if (o.stats) printStats(set.rows[i].name, audio[i]);
     }
     if (o.only.empty()) {
         // A sound taken out of the table leaves no stale file behind.
         std::set<std::string> names;
-        for (const SoundSpec& s : set.specs) names.insert(s.name + ".wav");
+        for (const SoundRow& s : set.rows) names.insert(s.name + ".wav");
         for (const auto& entry : fs::directory_iterator(o.out))
             if (entry.path().extension() == ".wav" && !names.count(entry.path().filename().string()))
                 fs::remove(entry.path());
-        std::string index = indexText(set.specs, audio);
+        std::string index = indexText(set.rows, audio);
         writeFile(o.out + "/index.txt", std::vector<uint8_t>(index.begin(), index.end()));
     }
     return 0;

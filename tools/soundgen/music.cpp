@@ -359,17 +359,17 @@ void playBar(Mix& m, Rng& rng, const SongPlan& plan, int bar, unsigned parts) {
 
 }  // namespace
 
-// The song's bars fill exactly spec.seconds, so the tempo follows from the table.
-Audio renderSong(const SoundSpec& spec) {
-    const std::string style = spec.params.str("style", "menu");
+// The song's bars fill exactly row.seconds, so the tempo follows from the table.
+Audio renderSong(const SoundRow& row) {
+    const std::string style = row.params.str("style", "menu");
     const SongPlan* plan = nullptr;
     for (const SongStyle& s : kStyles)
         if (style == s.name) plan = s.plan;
     if (!plan) throw SoundError("unknown song style '" + style + "'");
 
-    const size_t frames = size_t(std::lround(spec.seconds * kRate));
+    const size_t frames = size_t(std::lround(row.seconds * kRate));
     Mix m(frames, plan->bars * 4);
-    Rng rng(spec.seed());
+    Rng rng(row.seed());
     std::vector<Chord> chords;
     for (auto name : plan->progression) chords.push_back(parseChord(name));
 
@@ -379,7 +379,7 @@ Audio renderSong(const SoundSpec& spec) {
         for (int first = sec.fromBar; first + 4 <= sec.toBar; first += 4) {
             // Phrases A B A C: the first returns, the others vary.
             int k = (first - sec.fromBar) / 4;
-            uint64_t seed = spec.seed() ^ (sec.melodySeed * 7919 + uint64_t(k % 2 == 0 ? 0 : k));
+            uint64_t seed = row.seed() ^ (sec.melodySeed * 7919 + uint64_t(k % 2 == 0 ? 0 : k));
             for (const MelodyNote& n : phrase(chords, first, seed, plan->scale, plan->leadLow, plan->leadHigh))
                 m.place(lead(midiToHz(n.pitch), n.len * m.beatSeconds() * 0.92, plan->softLead), n.beat,
                         plan->softLead ? 0.32 : 0.36, 0.15, 0.55);

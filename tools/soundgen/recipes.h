@@ -1,6 +1,6 @@
 #pragma once
 // Recipes: the synthesis routines that the sound table's recipe column names.
-// Each renders spec.seconds of audio from spec.params and spec.seed(); levels are set later.
+// Each renders row.seconds of audio from row.params and row.seed(); levels are set later.
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 
 namespace ls::sound {
 
-using RecipeFn = Audio (*)(const SoundSpec&);
+using RecipeFn = Audio (*)(const SoundRow&);
 
 struct Recipe {
     const char* name;
@@ -21,31 +21,31 @@ const std::vector<Recipe>& allRecipes();
 const Recipe* findRecipe(const std::string& name);
 
 // Effects (effects.cpp).
-Audio renderGunshot(const SoundSpec&);
-Audio renderMechanism(const SoundSpec&);
-Audio renderWhoosh(const SoundSpec&);
-Audio renderBreath(const SoundSpec&);
-Audio renderBlip(const SoundSpec&);
-Audio renderTones(const SoundSpec&);
+Audio renderGunshot(const SoundRow&);
+Audio renderMechanism(const SoundRow&);
+Audio renderWhoosh(const SoundRow&);
+Audio renderBreath(const SoundRow&);
+Audio renderBlip(const SoundRow&);
+Audio renderTones(const SoundRow&);
 
 // Ambiences (ambience.cpp).
-Audio renderWind(const SoundSpec&);
-Audio renderCreek(const SoundSpec&);
-Audio renderTraffic(const SoundSpec&);
-Audio renderRain(const SoundSpec&);
-Audio renderRoomTone(const SoundSpec&);
-Audio renderSirens(const SoundSpec&);
-Audio renderRadio(const SoundSpec&);
-Audio renderJungle(const SoundSpec&);
-Audio renderHospital(const SoundSpec&);
-Audio renderCrowd(const SoundSpec&);
-Audio renderNightStreet(const SoundSpec&);
-Audio renderCity(const SoundSpec&);
-Audio renderRangeDrone(const SoundSpec&);
-Audio renderHarbour(const SoundSpec&);
+Audio renderWind(const SoundRow&);
+Audio renderCreek(const SoundRow&);
+Audio renderTraffic(const SoundRow&);
+Audio renderRain(const SoundRow&);
+Audio renderRoomTone(const SoundRow&);
+Audio renderSirens(const SoundRow&);
+Audio renderRadio(const SoundRow&);
+Audio renderJungle(const SoundRow&);
+Audio renderHospital(const SoundRow&);
+Audio renderCrowd(const SoundRow&);
+Audio renderNightStreet(const SoundRow&);
+Audio renderCity(const SoundRow&);
+Audio renderRangeDrone(const SoundRow&);
+Audio renderHarbour(const SoundRow&);
 
 // Music (music.cpp).
-Audio renderSong(const SoundSpec&);
+Audio renderSong(const SoundRow&);
 
 // Note names such as "C4", "F#5", "Bb3" to MIDI numbers (C4 = 60); throws SoundError.
 int parseNoteName(const std::string& name);

@@ -35,7 +35,7 @@ std::string Params::str(const std::string& key, const std::string& fallback) con
     return it == values_.end() ? fallback : it->second;
 }
 
-uint64_t SoundSpec::seed() const {
+uint64_t SoundRow::seed() const {
     if (params.has("seed")) return uint64_t(params.num("seed", 0));
     uint64_t h = 1469598103934665603ull;  // FNV-1a of the name
     for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
@@ -66,8 +66,8 @@ bool validName(const std::string& name) {
 
 }  // namespace
 
-std::vector<SoundSpec> parseSoundTable(const std::string& text, const std::string& fileName) {
-    std::vector<SoundSpec> out;
+std::vector<SoundRow> parseSoundTable(const std::string& text, const std::string& fileName) {
+    std::vector<SoundRow> out;
     std::set<std::string> seen;
     std::istringstream in(text);
     std::string line;
@@ -80,7 +80,7 @@ std::vector<SoundSpec> parseSoundTable(const std::string& text, const std::strin
         auto fail = [&](const std::string& what) { throw SoundError(where + ": " + what); };
         if (w.size() < 6) fail("expected: name kind loop seconds class recipe [key=value ...]");
 
-        SoundSpec s;
+        SoundRow s;
         s.name = w[0];
         s.origin = where;
         if (!validName(s.name)) fail("bad sound name '" + s.name + "'");

@@ -31,7 +31,7 @@ private:
     std::map<std::string, std::string> values_;
 };
 
-struct SoundSpec {
+struct SoundRow {
     std::string name;
     Kind kind = Kind::Effect;
     bool loop = false;
@@ -54,7 +54,7 @@ struct Audio {
 
 // Parses the sound table. Lines: name kind loop seconds class recipe [key=value ...];
 // '#' starts a comment. Throws SoundError "file:line: what is wrong".
-std::vector<SoundSpec> parseSoundTable(const std::string& text, const std::string& fileName);
+std::vector<SoundRow> parseSoundTable(const std::string& text, const std::string& fileName);
 
 // Parses voice texts: lines "name: text"; '#' comment lines. Throws SoundError.
 std::map<std::string, std::string> parseVoiceTexts(const std::string& text, const std::string& fileName);

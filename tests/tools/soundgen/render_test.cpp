@@ -31,7 +31,7 @@ const Rendered& rendered(Kind kind) {
     if (it != cache.end()) return it->second;
     Rendered out;
     out.set = loadSoundSet(kTable, kVoices);
-    std::erase_if(out.set.specs, [&](const SoundSpec& s) { return s.kind != kind; });
+    std::erase_if(out.set.rows, [&](const SoundRow& s) { return s.kind != kind; });
     out.audio = renderAll(out.set, {}, 8);
     return cache[kind] = std::move(out);
 }
@@ -93,9 +93,9 @@ TEST(CyclicProcessing, ReverbTailWrapsToTheStart) {
 TEST(RenderedSounds, HaveTheirLengthAndAreNotSilent) {
     for (Kind kind : {Kind::Effect, Kind::Ambience, Kind::Music}) {
         const Rendered& r = rendered(kind);
-        ASSERT_EQ(r.audio.size(), r.set.specs.size());
+        ASSERT_EQ(r.audio.size(), r.set.rows.size());
         for (size_t i = 0; i < r.audio.size(); ++i) {
-            const SoundSpec& s = r.set.specs[i];
+            const SoundRow& s = r.set.rows[i];
             const Audio& a = r.audio[i];
             EXPECT_TRUE(a.rate == 44100 || a.rate == 22050) << s.name;
             EXPECT_EQ(a.frames(), size_t(std::lround(s.seconds * a.rate))) << s.name;
@@ -116,7 +116,7 @@ TEST(RenderedSounds, HaveTheirLengthAndAreNotSilent) {
 TEST(RenderedSounds, EffectsStartAtOnceAndPeakAtTheirLevel) {
     const Rendered& r = rendered(Kind::Effect);
     for (size_t i = 0; i < r.audio.size(); ++i) {
-        const SoundSpec& s = r.set.specs[i];
+        const SoundRow& s = r.set.rows[i];
         if (s.kind != Kind::Effect) continue;
         const Signal& x = r.audio[i].samples;
         Signal first(x.begin(), x.begin() + 220);  // 5 ms
@@ -131,7 +131,7 @@ TEST(RenderedSounds, LoopsJoinWithoutAClick) {
     for (Kind kind : {Kind::Ambience, Kind::Music}) {
         const Rendered& r = rendered(kind);
         for (size_t i = 0; i < r.audio.size(); ++i) {
-            const SoundSpec& s = r.set.specs[i];
+            const SoundRow& s = r.set.rows[i];
             ASSERT_TRUE(s.loop) << s.name;
             ++loops;
             for (int c = 0; c < r.audio[i].channels; ++c) {
@@ -151,7 +151,7 @@ TEST(RenderedSounds, LoopsJoinWithoutAClick) {
 TEST(RenderedSounds, AmbiencesSitNearTheirLevel) {
     const Rendered& r = rendered(Kind::Ambience);
     for (size_t i = 0; i < r.audio.size(); ++i) {
-        const SoundSpec& s = r.set.specs[i];
+        const SoundRow& s = r.set.rows[i];
         if (s.kind != Kind::Ambience) continue;
         const double rms = gainToDb(rmsOf(r.audio[i].samples)), want = s.params.num("rms", -12);
         EXPECT_LE(rms, want + 0.2) << s.name;
@@ -163,23 +163,23 @@ TEST(RenderedSounds, AmbiencesSitNearTheirLevel) {
 TEST(RenderedSounds, MusicHasNoLongSilence) {
     const Rendered& r = rendered(Kind::Music);
     for (size_t i = 0; i < r.audio.size(); ++i) {
-        if (r.set.specs[i].kind != Kind::Music) continue;
+        if (r.set.rows[i].kind != Kind::Music) continue;
         Signal left = channel(r.audio[i], 0);
         for (size_t from = 0; from + 44100 <= left.size(); from += 44100)
-            EXPECT_GT(gainToDb(rmsOf(left, from, 44100)), -35.0) << r.set.specs[i].name << " second " << from / 44100;
+            EXPECT_GT(gainToDb(rmsOf(left, from, 44100)), -35.0) << r.set.rows[i].name << " second " << from / 44100;
     }
 }
 
 TEST(RenderedSounds, SameTableSameBytesWhateverTheThreads) {
     // Every effect plus the ambiences with the most parts (the radio runs the sequencer).
     SoundSet subset = loadSoundSet(kTable, kVoices);
-    std::erase_if(subset.specs, [](const SoundSpec& s) {
+    std::erase_if(subset.rows, [](const SoundRow& s) {
         return s.kind != Kind::Effect && s.name != "ambience_thunder1" && s.name != "ambience_music1" &&
                s.name != "ambience_boat1";
     });
     std::vector<Audio> one = renderAll(subset, {}, 1), many = renderAll(subset, {}, 5);
-    for (size_t k = 0; k < subset.specs.size(); ++k)
-        EXPECT_EQ(encodeWav(one[k]), encodeWav(many[k])) << subset.specs[k].name;
+    for (size_t k = 0; k < subset.rows.size(); ++k)
+        EXPECT_EQ(encodeWav(one[k]), encodeWav(many[k])) << subset.rows[k].name;
 }
 
 TEST(RenderedSounds, SeedChangesTheNoise) {
@@ -201,14 +201,14 @@ TEST(BuiltSounds, IndexListsEveryFileWithItsLength) {
         std::string name, loop, kind;
         double seconds = 0;
         ASSERT_TRUE(in >> name >> seconds >> loop >> kind) << line;
-        auto it = std::find_if(set.specs.begin(), set.specs.end(), [&](const SoundSpec& s) { return s.name == name; });
-        ASSERT_NE(it, set.specs.end()) << name;
+        auto it = std::find_if(set.rows.begin(), set.rows.end(), [&](const SoundRow& s) { return s.name == name; });
+        ASSERT_NE(it, set.rows.end()) << name;
         EXPECT_EQ(loop, it->loop ? "yes" : "no") << name;
         Audio a = decodeWav(readFile(dir + "/" + name + ".wav"), name);
         EXPECT_NEAR(a.seconds(), seconds, 0.001) << name;
         ++lines;
     }
-    EXPECT_EQ(lines, set.specs.size());
+    EXPECT_EQ(lines, set.rows.size());
 }
 
 }  // namespace

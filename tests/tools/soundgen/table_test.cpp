@@ -39,10 +39,10 @@ TEST(SoundTable, HoldsEverySoundTheGamePlays) {
     };
     SoundSet set = loadSoundSet(kTable, kVoices);
     std::set<std::string> listed;
-    for (const SoundSpec& s : set.specs) listed.insert(s.name);
+    for (const SoundRow& s : set.rows) listed.insert(s.name);
     for (const Want& w : wants) {
-        auto it = std::find_if(set.specs.begin(), set.specs.end(), [&](const SoundSpec& s) { return s.name == w.name; });
-        ASSERT_NE(it, set.specs.end()) << w.name;
+        auto it = std::find_if(set.rows.begin(), set.rows.end(), [&](const SoundRow& s) { return s.name == w.name; });
+        ASSERT_NE(it, set.rows.end()) << w.name;
         EXPECT_EQ(it->kind, w.kind) << w.name;
         EXPECT_EQ(it->loop, w.loop) << w.name;
         EXPECT_TRUE(it->soundClass) << w.name;
@@ -102,13 +102,13 @@ TEST(VoiceTexts, MalformedLinesAreRejected) {
 TEST(SoundTable, BadRecipeParameterNamesTheTableLine) {
     SoundSet set = parseSoundSet("x effect no 0.2 yes tones decay=fast notes=C5@0\n", "t.tsv", "", "v.txt");
     try {
-        renderSound(set.specs[0], set, {});
+        renderSound(set.rows[0], set, {});
         ADD_FAILURE();
     } catch (const SoundError& e) {
         EXPECT_STREQ(e.what(), "t.tsv:1: x: parameter decay=fast is not a number");
     }
     set = parseSoundSet("x effect no 0.2 yes tones notes=H5@0\n", "t.tsv", "", "v.txt");
-    EXPECT_THROW(renderSound(set.specs[0], set, {}), SoundError);
+    EXPECT_THROW(renderSound(set.rows[0], set, {}), SoundError);
 }
 
 TEST(NoteNames, MapToMidi) {
