@@ -114,7 +114,7 @@ Outfit outfitOf(const FigureLook& look) {
             o.accent = r.chance(50) ? 0xf4f4f4 : shade(o.top, 0.7f);
             o.stripe = true;
             o.hat = o.accent;
-            usual = r.chance(70) ? Headwear::Headband : Headwear::None;
+            usual = r.chance(85) ? Headwear::Headband : Headwear::None;
             o.sleeves = o.top;
             o.skirt = false;
             break;

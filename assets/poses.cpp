@@ -203,8 +203,8 @@ Animation handsUp() {
 
 Animation handsTied() {
     BodyPose a = relaxed();
-    a.shoulderN = -32; a.elbowN = 70; a.wristN = 10;
-    a.shoulderF = -38; a.elbowF = 75; a.wristF = 10;
+    a.shoulderN = -40; a.elbowN = 42; a.wristN = 10;
+    a.shoulderF = -44; a.elbowF = 50; a.wristF = 10;
     a.torso = 4; a.head = 10;
     BodyPose b = a;
     b.breath = 1; b.head = 14; b.torso = 6;
@@ -215,7 +215,7 @@ Animation kneelBound() {
     BodyPose a;
     a.torso = 2; a.head = 12;
     a.hipN = 85; a.kneeN = 95; a.hipF = -5; a.kneeF = 95;
-    a.shoulderN = -32; a.elbowN = 70; a.shoulderF = -38; a.elbowF = 75;
+    a.shoulderN = -40; a.elbowN = 42; a.shoulderF = -44; a.elbowF = 50;
     a = flatFeet(a);
     a.ankleF = 20;  // kneeling on the far knee, toes tucked
     a = grounded(a);
@@ -267,7 +267,7 @@ Animation proneFire() {
 
 Animation phoneCall() {
     BodyPose a = relaxed();
-    a.shoulderN = 28; a.elbowN = 150; a.wristN = 30; a.head = 6;
+    a.shoulderN = 42; a.elbowN = 142; a.wristN = 20; a.head = 6;
     a.shoulderF = 10; a.elbowF = 70;
     BodyPose b = a;
     b.head = -3; b.breath = 1; b.shoulderF = 20; b.elbowF = 80;
