@@ -56,6 +56,9 @@ void Stage::advanceTree(Clip& c) {
 }
 
 void Stage::tick() {
+    // Clips made since the last delivery (outside any handler) get their frame actions
+    // before their first advance: a stop on frame 1 holds frame 1.
+    runPendingFrameActions();
     ++ticks_;
     advanceTree(*root_);
 

@@ -51,6 +51,13 @@ TEST_F(Timeline, PlayheadAdvancesOncePerTickAndWraps) {
     EXPECT_EQ(seen, (std::vector<int>{2, 3, 1, 2}));
 }
 
+TEST_F(Timeline, AStopOnFrameOneHoldsAClipMadeOutsideAnyHandler) {
+    ClipPtr c = Clip::create(ClipBuilder("cover").frames(5).stopAt(1).build());
+    stage.root().addChild(c);  // no delivery has run its frame actions yet
+    stage.tick();
+    EXPECT_EQ(c->currentFrame(), 1);
+}
+
 TEST_F(Timeline, OneFrameClipDoesNotPlayAndStopOnLastHolds) {
     ClipPtr one = add(counter("one", 1));
     ClipPtr held = add(ClipBuilder("held").frames(3).stopAt(3).build());
