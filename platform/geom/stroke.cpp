@@ -8,8 +8,9 @@ namespace ls {
 // Each open contour becomes one outline polygon: the left offset walked forwards, the end cap,
 // the right offset walked backwards, the start cap. A closed contour becomes two loops (left
 // forwards, right backwards). On the outer side of a turn the join fills the gap; on the inner
-// side the outline pivots through the vertex itself, so the overlap it makes is covered twice,
-// which the non-zero rule fills once. Every piece winds the same way, so strokes that cross
+// side the outline cuts across at the point where the two offset lines meet, or, when the
+// segments are too short for that, pivots through the vertex itself, so the overlap it makes is
+// covered twice, which the non-zero rule fills once. Every piece winds the same way, so strokes that cross
 // themselves or each other never cancel.
 
 namespace {
@@ -42,15 +43,17 @@ public:
         size_t n = pts_.size();
         size_t segs = closed ? n : n - 1;
         dirs_.resize(segs);
+        lens_.resize(segs);
         for (size_t i = 0; i < segs; ++i) {
             Vec2 d = pts_[(i + 1) % n] - pts_[i];
             float len = std::hypot(d.x, d.y);
             dirs_[i] = {d.x / len, d.y / len};
+            lens_[i] = len;
         }
         left_.clear();
         right_.clear();
         if (closed) {
-            for (size_t i = 0; i < segs; ++i) join(pts_[i], dirs_[(i + segs - 1) % segs], dirs_[i]);
+            for (size_t i = 0; i < segs; ++i) join(pts_[i], (i + segs - 1) % segs, i);
             emit(left_, false);
             emit(right_, true);
             return;
@@ -58,7 +61,7 @@ public:
         Vec2 n0 = leftNormal(dirs_[0]) * h_;
         left_.push_back(pts_[0] + n0);
         right_.push_back(pts_[0] - n0);
-        for (size_t i = 1; i < segs; ++i) join(pts_[i], dirs_[i - 1], dirs_[i]);
+        for (size_t i = 1; i < segs; ++i) join(pts_[i], i - 1, i);
         Vec2 nl = leftNormal(dirs_[segs - 1]) * h_;
         left_.push_back(pts_[n - 1] + nl);
         right_.push_back(pts_[n - 1] - nl);
@@ -86,9 +89,10 @@ private:
         out_.contours.back().closed = true;
     }
 
-    // Joins the segment arriving along `a` with the one leaving along `b` at vertex p, on
-    // both sides.
-    void join(Vec2 p, Vec2 a, Vec2 b) {
+    // Joins segment ia (arriving) with segment ib (leaving) at vertex p, on both sides.
+    void join(Vec2 p, size_t ia, size_t ib) {
+        Vec2 a = dirs_[ia], b = dirs_[ib];
+        shortest_ = std::min(lens_[ia], lens_[ib]);
         Vec2 na = leftNormal(a) * h_, nb = leftNormal(b) * h_;
         float turn = cross(a, b), along = dot(a, b);
         if (std::fabs(turn) < 1e-5f && along > 0) {  // straight on
@@ -102,10 +106,17 @@ private:
     }
 
     void side(std::vector<Vec2>& s, Vec2 p, Vec2 oa, Vec2 ob, Vec2 a, Vec2 b, bool inner) {
-        s.push_back(p + oa);
         if (inner) {
+            // The offset lines cross h tan(turn / 2) short of the vertex on each segment.
+            float cosTurn = dot(a, b);
+            if (cosTurn > -0.99f && h_ * std::fabs(cross(a, b)) <= shortest_ * (1 + cosTurn)) {
+                s.push_back(p + (oa + ob) * (1 / (1 + cosTurn)));
+                return;
+            }
+            s.push_back(p + oa);
             s.push_back(p);
         } else {
+            s.push_back(p + oa);
             switch (style_.join) {
                 case LineJoin::Bevel: break;
                 case LineJoin::Miter: {
@@ -179,6 +190,8 @@ private:
     float arcStep_;
     Polylines& out_;
     std::vector<Vec2> pts_, dirs_, left_, right_;
+    std::vector<float> lens_;
+    float shortest_ = 0;  // the shorter of the two segments at the join being made
 };
 
 }  // namespace

@@ -36,6 +36,8 @@ public:
     void fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToDevice,
                    const ColorTransform& ct = {}, float alpha = 1);
 
+    const Rasterizer& rasterizer() const { return ras_; }
+
     // Whether a local rectangle mapped through m can touch the clip.
     bool visible(const Rect& local, const Matrix& m) const;
 

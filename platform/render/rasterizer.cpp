@@ -19,6 +19,26 @@ inline uint32_t mulPixel(uint32_t c, uint32_t a) {
     return rb | ag;
 }
 
+// d = c + d * inv / 255 over a run of pixels, four at a time where the compiler has vectors.
+typedef uint8_t U8x16 __attribute__((vector_size(16)));
+typedef uint16_t U16x16 __attribute__((vector_size(32)));
+
+inline void blendRun(uint32_t* d, int n, uint32_t c, uint32_t inv) {
+    int i = 0;
+    U8x16 vc;
+    for (int k = 0; k < 16; ++k) vc[k] = uint8_t(c >> (8 * (k & 3)));
+    const U16x16 vinv = U16x16{} + uint16_t(inv);
+    for (; i + 4 <= n; i += 4) {
+        U8x16 v;
+        std::memcpy(&v, d + i, 16);
+        U16x16 t = __builtin_convertvector(v, U16x16) * vinv + 128;
+        t = (t + (t >> 8)) >> 8;
+        U8x16 r = __builtin_convertvector(t, U8x16) + vc;
+        std::memcpy(d + i, &r, 16);
+    }
+    for (; i < n; ++i) d[i] = c + mulPixel(d[i], inv);
+}
+
 // Source over, both premultiplied.
 inline uint32_t over(uint32_t src, uint32_t dst) {
     uint32_t a = src >> 24;
@@ -45,7 +65,7 @@ struct SolidSrc {
             std::fill(d, d + n, c);
             return;
         }
-        for (int i = 0; i < n; ++i) d[i] = c + mulPixel(d[i], inv);
+        blendRun(d, n, c, inv);
     }
     void mask(uint32_t* d, int, int, int n, const uint8_t* m) const {
         for (int i = 0; i < n; ++i) {
@@ -130,7 +150,23 @@ struct GradientSrc {
         }
     }
 
+    // The colour of a whole run when it does not change along it (a gradient across rows).
+    bool constant(int x, int y, int n, uint32_t& c) const {
+        if (degenerate) { c = p.lut[255]; return true; }
+        if (p.kind != PaintSource::Kind::Linear) return false;
+        float ta = tx * (x + 0.5f) + ty * (y + 0.5f) + t0, tb = ta + tx * float(n - 1);
+        int ia = lutIndex(spreadT(ta, p.spread)), ib = lutIndex(spreadT(tb, p.spread));
+        if (ia != ib || std::fabs(tx) * float(n) > 0.5f) return false;
+        c = p.lut[ia];
+        return true;
+    }
+
     void span(uint32_t* dst, int x, int y, int n, uint32_t cov) {
+        uint32_t c;
+        if (n > 8 && constant(x, y, n, c)) {
+            SolidSrc{c, (c >> 24) == 255}.span(dst, x, y, n, cov);
+            return;
+        }
         while (n > 0) {
             int k = std::min(n, 256);
             colors(x, y, k, buf);
@@ -183,9 +219,14 @@ void Rasterizer::begin(const IRect& clip) {
 }
 
 void Rasterizer::addLine(Vec2 a, Vec2 b) {
-    // Horizontal edges add no coverage; their neighbours are joined through them.
+    // Horizontal edges add no coverage; their neighbours are joined through them, as they
+    // are through edges culled outside the clip.
     if (a.y == b.y) return;
-    uint32_t seq = seq_++;
+    int dir = b.y > a.y ? 1 : -1;
+    bool turn = lastDir_ != 0 && dir != lastDir_;
+    bool first = firstDir_ == 0;
+    if (first) firstDir_ = dir;
+    lastDir_ = dir;
     float ylo = std::min(a.y, b.y), yhi = std::max(a.y, b.y);
     // Also rejects NaN: every comparison with it is false.
     if (!(yhi > float(clip_.y0) && ylo < float(clip_.y1))) return;
@@ -196,7 +237,8 @@ void Rasterizer::addLine(Vec2 a, Vec2 b) {
     }
     if (!std::isfinite(xlo) || !std::isfinite(xhi) || !std::isfinite(ylo) || !std::isfinite(yhi))
         return;
-    edges_.push_back({a.x, a.y, b.x, b.y, seq, ~0u});
+    if (first) firstKept_ = true;
+    edges_.push_back({a.x, a.y, b.x, b.y, seq_++, ~0u, turn});
     minX_ = std::min(minX_, xlo); maxX_ = std::max(maxX_, xhi);
     minY_ = std::min(minY_, ylo); maxY_ = std::max(maxY_, yhi);
 }
@@ -206,8 +248,7 @@ void Rasterizer::addPath(const Path& path, const Matrix& m, float tolerance) {
         Rasterizer& r;
         Vec2 start, last;
         void move(Vec2 p) {
-            r.seq_ += 2;  // a new contour's edges are not neighbours of the last one's
-            r.contourFirst_ = r.seq_;
+            r.beginContour();
             start = last = p;
         }
         void line(Vec2 p) {
@@ -228,8 +269,7 @@ void Rasterizer::addPath(const Path& path, const Matrix& m, float tolerance) {
 void Rasterizer::addPolylines(const Polylines& poly, const Matrix& m) {
     for (const Polylines::Contour& c : poly.contours) {
         if (c.count < 2) continue;
-        seq_ += 2;
-        contourFirst_ = seq_;
+        beginContour();
         const Vec2* p = poly.points.data() + c.first;
         Vec2 first = m.apply(p[0]), prev = first;
         for (uint32_t i = 1; i < c.count; ++i) {
@@ -242,8 +282,19 @@ void Rasterizer::addPolylines(const Polylines& poly, const Matrix& m) {
     }
 }
 
+void Rasterizer::beginContour() {
+    seq_ += 2;  // a new contour's edges are not neighbours of the last one's
+    contourFirst_ = seq_;
+    contourFirstIndex_ = edges_.size();
+    firstDir_ = lastDir_ = 0;
+    firstKept_ = false;
+}
+
 void Rasterizer::endContour() {
-    if (!edges_.empty() && edges_.back().seq > contourFirst_) edges_.back().wrap = contourFirst_;
+    if (edges_.size() <= contourFirstIndex_) return;
+    if (edges_.back().seq > contourFirst_) edges_.back().wrap = contourFirst_;
+    Edge& first = edges_[contourFirstIndex_];
+    if (firstKept_ && firstDir_ != lastDir_) first.turn = true;
 }
 
 // ---- accumulation ----
@@ -254,7 +305,9 @@ void Rasterizer::vertical(float y0, float y1, float dir) {
     for (int r = r0; r < r1; ++r) {
         float dy = std::min(float(r + 1), y1) - std::max(float(r), y0);
         acc_[size_t(r) * stride_] += dy * dir;
-        touch(r, 0);
+        // Pure cover from the left: it makes a pixel complex only through its end points,
+        // which vertexInRow watches.
+        bits_[size_t(r) * words_] |= 1;
     }
 }
 
@@ -341,8 +394,9 @@ void Rasterizer::accumulateClipped(float x0, float y0, float x1, float y1, float
 }
 
 void Rasterizer::vertexInRow(float y) {
+    if (!(y > 0 && y < float(h_))) return;
     int r = int(y);
-    if (float(r) == y || r >= h_) return;  // on a row boundary: no change within a row
+    if (float(r) == y) return;  // on a row boundary: no change within a row
     uint32_t& owner = rowOwner_[size_t(r)];
     if (!related(owner)) markComplex(r);
     owner = seq_ + 1;
@@ -351,6 +405,7 @@ void Rasterizer::vertexInRow(float y) {
 void Rasterizer::accumulate(const Edge& e) {
     seq_ = e.seq;
     wrap_ = e.wrap;
+    if (e.turn) vertexInRow(e.y0 - oy_);
     float x0 = e.x0 - ox_, y0 = e.y0 - oy_, x1 = e.x1 - ox_, y1 = e.y1 - oy_;
     float dir = 1;
     if (y0 > y1) {
@@ -364,8 +419,6 @@ void Rasterizer::accumulate(const Edge& e) {
     if (y0 < 0) { x0 -= y0 * dxdy; y0 = 0; }
     if (y1 > h) { x1 -= (y1 - h) * dxdy; y1 = h; }
     if (!(y1 > y0)) return;
-    vertexInRow(y0);
-    vertexInRow(y1);
     accumulateClipped(x0, y0, x1, y1, dir);
 }
 
@@ -445,6 +498,7 @@ void Rasterizer::sweep(Framebuffer& fb, FillRule rule, Src& src) {
         if (complexRow) {
             exactRow(r, rule, active, next);
             complexRows_[size_t(r)] = 0;
+            ++stats_.exactRows;
         }
         rowOwner_[size_t(r)] = 0;
         const float* ex = exact_.data();
@@ -514,6 +568,8 @@ void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint) 
     if (exact_.size() < stride_ + 1) exact_.resize(stride_ + 1);
     anyComplex_ = false;
     for (const Edge& e : edges_) accumulate(e);
+    stats_.edges += edges_.size();
+    stats_.rows += size_t(h_);
     switch (paint.kind) {
         case PaintSource::Kind::Solid: {
             SolidSrc s{paint.color, paint.opaque};

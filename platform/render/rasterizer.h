@@ -56,11 +56,18 @@ public:
     // Composites the coverage of the edges added since begin() with the paint.
     void fill(Framebuffer& fb, FillRule rule, const PaintSource& paint);
 
+    // Running totals, for benchmarks: edges filled, rows swept, rows computed from samples.
+    struct Stats {
+        uint64_t edges = 0, rows = 0, exactRows = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
 private:
     struct Edge {
         float x0, y0, x1, y1;
         uint32_t seq;   // consecutive edges of one contour have consecutive numbers
         uint32_t wrap;  // the last edge of a contour: its first edge's number; others ~0
+        bool turn;      // its start is a vertex where the outline turns back in y
     };
     template <class Src>
     void sweep(Framebuffer& fb, FillRule rule, Src& src);
@@ -86,16 +93,21 @@ private:
         anyComplex_ = true;
     }
     void vertexInRow(float y);
+    void beginContour();
     void endContour();  // marks the last edge added as its contour's last
     void exactRow(int row, FillRule rule, std::vector<uint32_t>& active, size_t& next);
 
     IRect clip_;
+    Stats stats_;
     std::vector<Edge> edges_;
     float minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     bool reachesRight_ = false;  // an edge lay right of the clip and was dropped
     uint32_t seq_ = 0;           // number of the edge being added or accumulated
     uint32_t wrap_ = ~0u;        // its `wrap`
     uint32_t contourFirst_ = 0;  // number of the first edge of the contour being added
+    size_t contourFirstIndex_ = 0;    // where its edges start in edges_
+    int firstDir_ = 0, lastDir_ = 0;  // y direction of its first and latest edges
+    bool firstKept_ = false;          // its first edge was kept (lies at edges_[first index])
 
     // Accumulation area of the current fill (zero between fills).
     int ox_ = 0, oy_ = 0;  // device position of cell (0, 0)

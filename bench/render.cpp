@@ -1,0 +1,94 @@
+// Our rasterizer against Cairo on the same shapes at the same anti-aliasing quality, at two
+// frame sizes over six scenes. Counters: frames and megapixels per second, and how far our
+// pixels are from Cairo's (mean over the frame and over edge pixels, largest difference).
+#include <benchmark/benchmark.h>
+
+#include "platform/render/canvas.h"
+#include "tests/platform/render/cairo_reference.h"
+#include "tests/platform/render/render_scenes.h"
+
+namespace ls {
+namespace {
+
+const std::vector<scenes::Scene>& allScenes() {
+    static const std::vector<scenes::Scene> s = scenes::all();
+    return s;
+}
+
+Matrix frameMatrix(const scenes::Scene& s, int w, int h) {
+    return Matrix::scale(w / 960.0f, h / 640.0f) * s.view;
+}
+
+void drawOurs(Canvas& canvas, Framebuffer& fb, const scenes::Scene& s) {
+    fb.clear(Color::rgb(0xffffff));
+    Matrix m = frameMatrix(s, fb.width(), fb.height());
+    for (const Shape& shape : s.shapes) canvas.drawShape(shape, m);
+}
+
+void drawCairo(cairoref::Surface& surface, const scenes::Scene& s, int w, int h) {
+    surface.clear(Color::rgb(0xffffff));
+    Matrix m = frameMatrix(s, w, h);
+    for (const Shape& shape : s.shapes) cairoref::drawShape(surface.cr, shape, m);
+    cairo_surface_flush(surface.surface);
+}
+
+void quality(benchmark::State& state, const scenes::Scene& s, int w, int h) {
+    Framebuffer fb(w, h);
+    Canvas canvas(fb);
+    drawOurs(canvas, fb, s);
+    cairoref::Surface surface(w, h);
+    cairo_set_tolerance(surface.cr, 0.1);
+    drawCairo(surface, s, w, h);
+    cairoref::Difference d = cairoref::compare(fb, surface.toFramebuffer());
+    state.counters["diff_mean"] = d.mean;
+    state.counters["diff_edge"] = d.edgeMean;
+    state.counters["diff_max"] = d.largest;
+}
+
+void rates(benchmark::State& state, int w, int h) {
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["Mpix/s"] = benchmark::Counter(double(state.iterations()) * w * h / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+
+void BM_Ours(benchmark::State& state) {
+    const scenes::Scene& s = allScenes()[size_t(state.range(0))];
+    int w = int(state.range(1)), h = w * 2 / 3;
+    Framebuffer fb(w, h);
+    Canvas canvas(fb);
+    for (auto _ : state) {
+        drawOurs(canvas, fb, s);
+        benchmark::DoNotOptimize(fb.pixels().data());
+    }
+    const Rasterizer::Stats& st = canvas.rasterizer().stats();
+    double frames = double(state.iterations());
+    state.counters["edges"] = double(st.edges) / frames;
+    state.counters["exact_rows_%"] = 100.0 * double(st.exactRows) / double(std::max<uint64_t>(1, st.rows));
+    rates(state, w, h);
+    quality(state, s, w, h);
+    state.SetLabel(s.name);
+}
+
+void BM_Cairo(benchmark::State& state) {
+    const scenes::Scene& s = allScenes()[size_t(state.range(0))];
+    int w = int(state.range(1)), h = w * 2 / 3;
+    cairoref::Surface surface(w, h);
+    cairo_set_tolerance(surface.cr, 0.1);
+    for (auto _ : state) drawCairo(surface, s, w, h);
+    rates(state, w, h);
+    state.SetLabel(s.name);
+}
+
+void sceneArgs(benchmark::internal::Benchmark* b) {
+    for (int width : {960, 1920})
+        for (int i = 0; i < 6; ++i) b->Args({i, width});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Ours)->Apply(sceneArgs);
+BENCHMARK(BM_Cairo)->Apply(sceneArgs);
+
+}  // namespace
+}  // namespace ls
+
+BENCHMARK_MAIN();
