@@ -5,6 +5,7 @@
 // frame 3 the joystick sniper screens; the frame is held. Controls sit in the top band
 // (stage y < 100) and the bottom band (stage y > 500), where a press never zooms; every
 // control is at least 80 pixels across and every text at least 18 pixels high.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,7 @@ struct RoundButton {
     Color ring;
     std::vector<std::string> lines;
     float textSize;
+    float textTop;  // top of the first line, from the centre
 };
 
 ClipDefPtr roundButton(const char* className, const RoundButton& spec, GraphicPtr icon = nullptr) {
@@ -57,7 +59,7 @@ ClipDefPtr roundButton(const char* className, const RoundButton& spec, GraphicPt
     b.graphic(pic.done()).touchTarget();
     if (icon) b.place("icon", still("icon", std::move(icon)), 1, 1);
     float lineH = spec.textSize * 1.25f;
-    float y0 = spec.cy - lineH * float(spec.lines.size()) / 2 + (icon ? spec.r * 0.28f : 0);
+    float y0 = spec.cy + spec.textTop;
     for (size_t i = 0; i < spec.lines.size(); ++i)
         b.place("label", textClip(spec.lines[i], spec.cx - spec.r, y0 + lineH * float(i), 2 * spec.r,
                                   lineH, centred(spec.textSize)), 1, 1);
@@ -66,30 +68,44 @@ ClipDefPtr roundButton(const char* className, const RoundButton& spec, GraphicPt
 
 // ---- the weapon view ----
 
-// The sniper rifle as the shooter sees it with the scope lowered: stock and scope tube
-// coming up from the bottom right, the barrel reaching into the scene.
+// The sniper rifle as the shooter sees it with the scope lowered: drawn side on (muzzle at
+// x 0, butt at x 600, up is -y) and laid along a line from the middle of the view down past
+// the bottom edge, the scope uppermost.
 ClipDefPtr rifleVision() {
+    const Matrix m = Matrix::translate(-40, 24) * Matrix::rotate(78) * Matrix::scale(0.6f, 1.7f);
+    const Color dark = rgb(0x16191c), steel = rgb(0x2e3338), wood = rgb(0x6b4a33), woodDark = rgb(0x432e20);
     Pic pic;
-    const Color dark = rgb(0x1b1e21), mid = rgb(0x2c3136), wood = rgb(0x5a4030), woodDark = rgb(0x3b2a1f);
-    // Barrel and fore-end, tapering toward the scene.
-    pic.fill(poly({46, 40, 56, 40, 128, 250, 92, 250}), Paint::linear({46, 40}, {128, 250}, {{0, mid}, {1, dark}}));
-    pic.fill(poly({70, 120, 92, 118, 176, 330, 96, 330}), Paint::linear({70, 120}, {176, 330}, {{0, woodDark}, {1, wood}}));
-    // Stock at the shooter's cheek.
-    pic.fill(poly({84, 250, 214, 246, 262, 330, 60, 330}), Paint::linear({0, 246}, {0, 330}, {{0, wood}, {1, woodDark}}));
-    // Action and bolt.
-    pic.fill(poly({96, 200, 176, 196, 196, 262, 86, 266}), mid);
-    pic.fill(round(176, 226, 46, 12, 6), dark);
-    pic.fill(circle(226, 232, 11), radial(222, 228, 12, {{0, rgb(0x60666c)}, {1, dark}}));
-    // Scope: objective bell, tube, turret, eyepiece.
-    pic.fill(poly({58, 62, 98, 62, 170, 216, 100, 222}), Paint::linear({58, 0}, {170, 0}, {{0, rgb(0x101214)}, {0.45f, mid}, {1, rgb(0x101214)}}));
-    pic.fill(ellipse(78, 62, 24, 10), rgb(0x0c0d0f));
-    pic.fill(ellipse(78, 62, 17, 7), radial(78, 62, 17, {{0, rgb(0x5d8aa6)}, {1, rgb(0x1a2a36)}}));
-    pic.fill(round(112, 120, 44, 24, 5), dark);
-    pic.fill(ellipse(136, 222, 50, 22), rgb(0x0d0f11));
-    pic.fill(ellipse(136, 222, 40, 16), rgb(0x202428));
-    pic.stroke(ellipse(136, 222, 46, 19), rgb(0x474d53), 2);
-    // A glint along the tube.
-    pic.stroke(line(72, 70, 118, 200), rgb(0xffffff, 0.12f), 3);
+    auto put = [&](Path side, Paint paint) {
+        Path p;
+        p.append(side, m);
+        pic.fill(std::move(p), std::move(paint));
+    };
+    // Stock: fore-end, grip and butt, swelling toward the shooter.
+    Path stock;
+    stock.moveTo(210, -4).lineTo(430, -14).lineTo(470, -14).lineTo(500, -4).cubicTo(530, 4, 560, -20, 600, -24)
+        .lineTo(612, 58).cubicTo(570, 56, 540, 44, 500, 40).cubicTo(480, 56, 462, 64, 450, 52)
+        .cubicTo(452, 30, 440, 16, 420, 12).lineTo(210, 8).close();
+    put(stock, Paint::linear({0, -20}, {0, 60}, {{0, wood}, {1, woodDark}}));
+    put(poly({590, -26, 616, -26, 620, 60, 606, 60}), Paint::solid(rgb(0x1c1a18)));  // butt pad
+    // Barrel out past the fore-end, and the action.
+    put(poly({0, -4, 230, -7, 230, 3, 0, 1}), Paint::solid(steel));
+    put(poly({0, -5, 8, -5, 8, 2, 0, 2}), Paint::solid(dark));
+    put(poly({380, -22, 480, -22, 484, -6, 380, -6}), Paint::solid(steel));
+    put(circle(486, 14, 9), radial(484, 11, 10, {{0, rgb(0x6b7278)}, {1, dark}}));
+    put(poly({466, -12, 472, -14, 490, 10, 482, 14}), Paint::solid(steel));  // bolt handle
+    put(poly({440, 12, 470, 12, 474, 30, 446, 34}), Paint::solid(dark));     // trigger guard
+    // Scope: rings, tube, objective and eyepiece bells, turret.
+    put(poly({368, -34, 380, -34, 380, -20, 368, -20}), Paint::solid(dark));
+    put(poly({444, -34, 456, -34, 456, -20, 444, -20}), Paint::solid(dark));
+    put(round(300, -46, 230, 14, 7), Paint::linear({0, -46}, {0, -32}, {{0, rgb(0x4b5258)}, {0.4f, steel}, {1, dark}}));
+    put(poly({276, -56, 330, -46, 330, -32, 276, -22}), Paint::linear({0, -56}, {0, -22}, {{0, rgb(0x4b5258)}, {1, dark}}));
+    put(poly({494, -46, 520, -52, 534, -52, 534, -26, 520, -26, 494, -32}), Paint::linear({0, -52}, {0, -26}, {{0, rgb(0x4b5258)}, {1, dark}}));
+    put(round(404, -58, 20, 14, 3), Paint::solid(dark));
+    put(round(270, -57, 8, 36, 3), Paint::solid(rgb(0x0d0f11)));
+    // Light along the top of the tube and the barrel.
+    Path glint;
+    glint.append(line(306, -44, 526, -44), m);
+    pic.stroke(std::move(glint), rgb(0xffffff, 0.16f), 2);
     return still("rifleVision", pic.done());
 }
 
@@ -98,7 +114,7 @@ ClipDefPtr rifleVision() {
 ClipDefPtr tunnel() {
     constexpr int kFrames = 160;
     GraphicPtr dark = Pic()
-                          .fill(rect(-760, -560, 1520, 1120),
+                          .fill(rect(-1400, -1000, 2800, 2000),
                                 radial(0, 0, 560, {{0, rgb(0x000000, 0)},
                                                    {0.42f, rgb(0x000000, 0)},
                                                    {0.78f, rgb(0x000000, 0.82f)},
@@ -108,8 +124,8 @@ ClipDefPtr tunnel() {
     b.frames(kFrames);
     // Frame 1 is clear; the dark closes in as the breath is held, fully by frame 150.
     b.place("vignette", still("vignette", dark), 1, kFrames)
-        .key(1, {.scaleX = 1.9f, .scaleY = 1.9f, .alpha = 0}, Ease::Linear)
-        .key(150, {.scaleX = 0.92f, .scaleY = 0.92f, .alpha = 1});
+        .key(1, {.scaleX = 1.4f, .scaleY = 1.4f, .alpha = 0}, Ease::Linear)
+        .key(150, {.scaleX = 0.55f, .scaleY = 0.55f, .alpha = 1});
     holdEveryFrame(b, kFrames);
     return b.build();
 }
@@ -159,17 +175,17 @@ GraphicPtr crosshairIcon(float cx, float cy, float r, Color c) {
 }
 
 ClipDefPtr fireButton() {
-    return roundButton("buttonRight", {kFireX, kFireY, 88, hud::danger, {"FIRE"}, 26},
-                       crosshairIcon(kFireX, kFireY - 22, 20, rgb(0xffd2c9)));
+    return roundButton("buttonRight", {kFireX, kFireY, 88, hud::danger, {"FIRE"}, 26, 2},
+                       crosshairIcon(kFireX, kFireY - 28, 17, rgb(0xffd2c9)));
 }
 
 ClipDefPtr breathButton() {
     Pic lungs;
     const Color c = rgb(0xbfe3ff);
-    lungs.fill(round(kBreathX - 30, kBreathY - 52, 24, 40, 12), c);
-    lungs.fill(round(kBreathX + 6, kBreathY - 52, 24, 40, 12), c);
-    lungs.stroke(line(kBreathX, kBreathY - 62, kBreathX, kBreathY - 34), c, 4);
-    return roundButton("buttonLeft", {kBreathX, kBreathY, 84, rgb(0x6fb7e8), {"HOLD", "BREATH"}, 20},
+    lungs.fill(round(kBreathX - 26, kBreathY - 58, 21, 36, 10), c);
+    lungs.fill(round(kBreathX + 5, kBreathY - 58, 21, 36, 10), c);
+    lungs.stroke(line(kBreathX, kBreathY - 68, kBreathX, kBreathY - 42), c, 4);
+    return roundButton("buttonLeft", {kBreathX, kBreathY, 84, rgb(0x6fb7e8), {"HOLD", "BREATH"}, 20, -14},
                        lungs.done());
 }
 
@@ -291,7 +307,9 @@ void clock(ClipBuilder& b, const ClockNames& n, float x, float y, float size, Co
     b.place(n.zero, textClip("0", x + d * 2.5f, y, d, h, left), 1, 1);
     b.place(n.secs, textClip("0", x + d * 2.5f, y, d * 2, h, right), 1, 1);
     b.place("dot", textClip(".", x + d * 4.5f, y, d * 0.5f, h, {size, c, Align::Center, true}), 1, 1);
-    b.place(n.mils, textClip("0", x + d * 5.0f, y, d * 2.2f, h, {size * 0.8f < 18 ? 18 : size * 0.8f, c, Align::Left, true}), 1, 1);
+    float small = std::max(18.0f, size * 0.75f);
+    float drop = (size - small) * 0.93f;  // share the baseline of the big digits
+    b.place(n.mils, textClip("0", x + d * 5.0f, y + drop, d * 2.4f, small * 1.3f, {small, c, Align::Left, true}), 1, 1);
 }
 
 ClipDefPtr timerClip() {
@@ -342,7 +360,7 @@ ClipDefPtr chalTimer() {
 }
 
 ClipDefPtr humveeHealth() {
-    const float x = -170, y = kTop, barX = -70, barY = kTop + 14, barW = 220, barH = 22;
+    const float x = -170, y = kTop, barX = -52, barY = kTop + 14, barW = 206, barH = 22;
     constexpr int kFrames = 100;
     // `healthBar` frame f shows f per cent of the bar, its colour turning as it drops.
     ClipBuilder bar("healthBar");

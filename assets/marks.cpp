@@ -76,7 +76,7 @@ GraphicPtr debris(float r, Color c) {
 ClipDefPtr makeHitImpact() {
     ClipBuilder b("shotHitImpact");
     b.frames(16);
-    b.place("hole", still("hole", bulletHole(4, rgb(0xcfc3a8, 0.85f))), 1, 16)
+    b.place("hole", still("hole", bulletHole(5, rgb(0xcfc3a8, 0.85f))), 1, 16)
         .key(1, {.scaleX = 0.6f, .scaleY = 0.6f}, Ease::Out)
         .key(3, {});
     puff(b, "dust", dustCloud(16, rgb(0xd9ccb0, 0.8f)), 1, 15, 2.2f);
