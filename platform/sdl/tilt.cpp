@@ -32,7 +32,7 @@ std::optional<Vec2> TiltEmulator::step() {
     Vec2 target{-lean_.x * kMaxLean, kRestZ + lean_.y * kMaxLean};
     auto ease = [](float v, float t) {
         float next = v + (t - v) * kEase;
-        return std::fabs(t - next) < 0.0005f ? t : next;
+        return std::fabs(t - next) < 0.01f ? t : next;  // no long tail of tiny steps
     };
     value_ = {ease(value_.x, target.x), ease(value_.y, target.y)};
     Vec2 q{quantizeTilt(value_.x), quantizeTilt(value_.y)};
