@@ -206,7 +206,7 @@ bool parseColor(std::string_view text, Color& out) {
 }
 
 // A fill or stroke as written: none, a colour, the current colour or a url(#id) reference.
-struct PaintSpec {
+struct PaintValue {
     enum class Kind : uint8_t { None, Color, Current, Url };
     Kind kind = Kind::None;
     Color color;
@@ -215,8 +215,8 @@ struct PaintSpec {
 
 // The inherited properties in force at an element.
 struct Style {
-    PaintSpec fill{PaintSpec::Kind::Color, Color::rgb(0x000000), {}};
-    PaintSpec stroke;
+    PaintValue fill{PaintValue::Kind::Color, Color::rgb(0x000000), {}};
+    PaintValue stroke;
     Color currentColor = Color::rgb(0x000000);
     float fillOpacity = 1, strokeOpacity = 1;
     StrokeStyle strokeStyle;
@@ -610,22 +610,22 @@ private:
     }
 
     // ---- style ----
-    PaintSpec parsePaint(const pugi::xml_node& node, const std::string& what, const std::string& v) {
-        PaintSpec p;
+    PaintValue parsePaint(const pugi::xml_node& node, const std::string& what, const std::string& v) {
+        PaintValue p;
         if (v == "none" || v == "transparent") return p;
-        if (v == "currentColor") { p.kind = PaintSpec::Kind::Current; return p; }
+        if (v == "currentColor") { p.kind = PaintValue::Kind::Current; return p; }
         if (v.rfind("url(", 0) == 0) {
             size_t close = v.find(')');
             std::string ref = trimmed(std::string_view(v).substr(4, close == std::string::npos ? std::string::npos : close - 4));
             if (!ref.empty() && (ref.front() == '\'' || ref.front() == '"')) ref = ref.substr(1, ref.size() - 2);
             if (ref.empty() || ref[0] != '#') src_.fail(node, what + " must refer to '#id': '" + v + "'");
-            p.kind = PaintSpec::Kind::Url;
+            p.kind = PaintValue::Kind::Url;
             p.url = ref.substr(1);
             if (!gradients_.count(p.url))
                 src_.fail(node, what + " refers to unknown gradient '" + p.url + "'");
             return p;
         }
-        p.kind = PaintSpec::Kind::Color;
+        p.kind = PaintValue::Kind::Color;
         if (!parseColor(v, p.color)) src_.fail(node, "unknown colour '" + v + "' in " + what);
         return p;
     }
@@ -746,19 +746,19 @@ private:
     }
 
     // The paint of a fill or stroke for a shape whose user-space path has bounds `box`.
-    Paint makePaint(const PaintSpec& spec, const Style& style, float opacity, const Rect& box,
+    Paint makePaint(const PaintValue& value, const Style& style, float opacity, const Rect& box,
                     const Matrix& ctm) {
         auto withAlpha = [&](Color c) {
             c.a = uint8_t(std::lround(c.a * opacity));
             return Paint::solid(c);
         };
-        switch (spec.kind) {
-            case PaintSpec::Kind::None: return Paint::none();
-            case PaintSpec::Kind::Color: return withAlpha(spec.color);
-            case PaintSpec::Kind::Current: return withAlpha(style.currentColor);
-            case PaintSpec::Kind::Url: break;
+        switch (value.kind) {
+            case PaintValue::Kind::None: return Paint::none();
+            case PaintValue::Kind::Color: return withAlpha(value.color);
+            case PaintValue::Kind::Current: return withAlpha(style.currentColor);
+            case PaintValue::Kind::Url: break;
         }
-        pugi::xml_node g = gradients_.at(spec.url);
+        pugi::xml_node g = gradients_.at(value.url);
         std::vector<GradientStop> stops = gradientStops(g, opacity);
         if (stops.empty()) return Paint::none();
         if (stops.size() == 1) return Paint::solid(stops[0].color);
@@ -911,10 +911,10 @@ private:
         f.bold = s.bold;
         f.align = s.anchor;
         switch (s.fill.kind) {
-            case PaintSpec::Kind::Color: f.color = s.fill.color; break;
-            case PaintSpec::Kind::Current: f.color = s.currentColor; break;
-            case PaintSpec::Kind::None: f.color = Color{0, 0, 0, 0}; break;
-            case PaintSpec::Kind::Url: src_.fail(node, "text must be filled with a colour");
+            case PaintValue::Kind::Color: f.color = s.fill.color; break;
+            case PaintValue::Kind::Current: f.color = s.currentColor; break;
+            case PaintValue::Kind::None: f.color = Color{0, 0, 0, 0}; break;
+            case PaintValue::Kind::Url: src_.fail(node, "text must be filled with a colour");
         }
         f.color.a = uint8_t(std::lround(f.color.a * s.fillOpacity));
         anchorX = attrLength(node, "x", viewW_);
