@@ -219,9 +219,10 @@ void Rasterizer::begin(const IRect& clip) {
 }
 
 void Rasterizer::addLine(Vec2 a, Vec2 b) {
-    // Horizontal edges add no coverage; their neighbours are joined through them, as they
-    // are through edges culled outside the clip.
+    // Horizontal edges add no coverage; their neighbours are joined through them. Edges
+    // culled outside the clip still count, so the parts either side of them stay unrelated.
     if (a.y == b.y) return;
+    uint32_t seq = seq_++;
     int dir = b.y > a.y ? 1 : -1;
     bool turn = lastDir_ != 0 && dir != lastDir_;
     bool first = firstDir_ == 0;
@@ -238,7 +239,7 @@ void Rasterizer::addLine(Vec2 a, Vec2 b) {
     if (!std::isfinite(xlo) || !std::isfinite(xhi) || !std::isfinite(ylo) || !std::isfinite(yhi))
         return;
     if (first) firstKept_ = true;
-    edges_.push_back({a.x, a.y, b.x, b.y, seq_++, ~0u, turn});
+    edges_.push_back({a.x, a.y, b.x, b.y, seq, ~0u, turn});
     minX_ = std::min(minX_, xlo); maxX_ = std::max(maxX_, xhi);
     minY_ = std::min(minY_, ylo); maxY_ = std::max(maxY_, yhi);
 }
@@ -313,6 +314,56 @@ void Rasterizer::vertical(float y0, float y1, float dir) {
 
 // One edge piece lying within 0 <= x <= w_, 0 <= y0 < y1 <= h_: per row it crosses, the
 // exact area to its right within each cell it spans, as differences along the row.
+namespace {
+
+// The area one edge piece leaves in a row of cells: it runs from x to xnext (both within the
+// row's cells) while covering `d` of the row's height (signed by direction). Writes the exact
+// area right of it per cell as differences along the row; `touch` sees each cell written.
+template <class Touch>
+inline void rowArea(float* a, float x, float xnext, float d, Touch&& touch) {
+    float xa = std::min(x, xnext), xb = std::max(x, xnext);
+    float xaFloor = std::floor(xa);
+    int ia = int(xaFloor);
+    int ib = int(std::ceil(xb));
+    if (ib <= ia + 1) {
+        float xmf = 0.5f * (x + xnext) - xaFloor;
+        a[ia] += d - d * xmf;
+        a[ia + 1] += d * xmf;
+        touch(ia);
+        touch(ia + 1);
+        return;
+    }
+    float s = 1 / (xb - xa);
+    float xaf = xa - xaFloor;
+    float a0 = 0.5f * s * (1 - xaf) * (1 - xaf);
+    float xbf = xb - float(ib) + 1;
+    float am = 0.5f * s * xbf * xbf;
+    a[ia] += d * a0;
+    touch(ia);
+    if (ib == ia + 2) {
+        a[ia + 1] += d * (1 - a0 - am);
+        touch(ia + 1);
+    } else {
+        float a1 = s * (1.5f - xaf);
+        a[ia + 1] += d * (a1 - a0);
+        touch(ia + 1);
+        float ds = d * s;
+        for (int i = ia + 2; i < ib - 1; ++i) {
+            a[i] += ds;
+            touch(i);
+        }
+        float a2 = a1 + float(ib - ia - 3) * s;
+        a[ib - 1] += d * (1 - a2 - am);
+        touch(ib - 1);
+    }
+    a[ib] += d * am;
+    touch(ib);
+}
+
+}  // namespace
+
+// One edge piece lying within 0 <= x <= w_, 0 <= y0 < y1 <= h_: per row it crosses, the
+// exact area to its right within each cell it spans, as differences along the row.
 void Rasterizer::raster(float x0, float y0, float x1, float y1, float dir) {
     float dxdy = (x1 - x0) / (y1 - y0);
     float x = x0;
@@ -322,45 +373,7 @@ void Rasterizer::raster(float x0, float y0, float x1, float y1, float dir) {
         float rowTop = std::max(float(r), y0), rowBottom = std::min(float(r + 1), y1);
         float dy = rowBottom - rowTop;
         float xnext = r + 1 >= r1 ? x1 : std::min(wmax, std::max(0.0f, x + dxdy * dy));
-        float d = dy * dir;
-        float xa = std::min(x, xnext), xb = std::max(x, xnext);
-        float* a = &acc_[size_t(r) * stride_];
-        float xaFloor = std::floor(xa);
-        int ia = int(xaFloor);
-        int ib = int(std::ceil(xb));
-        if (ib <= ia + 1) {
-            float xmf = 0.5f * (x + xnext) - xaFloor;
-            a[ia] += d - d * xmf;
-            a[ia + 1] += d * xmf;
-            touch(r, ia);
-            touch(r, ia + 1);
-        } else {
-            float s = 1 / (xb - xa);
-            float xaf = xa - xaFloor;
-            float a0 = 0.5f * s * (1 - xaf) * (1 - xaf);
-            float xbf = xb - float(ib) + 1;
-            float am = 0.5f * s * xbf * xbf;
-            a[ia] += d * a0;
-            touch(r, ia);
-            if (ib == ia + 2) {
-                a[ia + 1] += d * (1 - a0 - am);
-                touch(r, ia + 1);
-            } else {
-                float a1 = s * (1.5f - xaf);
-                a[ia + 1] += d * (a1 - a0);
-                touch(r, ia + 1);
-                float ds = d * s;
-                for (int i = ia + 2; i < ib - 1; ++i) {
-                    a[i] += ds;
-                    touch(r, i);
-                }
-                float a2 = a1 + float(ib - ia - 3) * s;
-                a[ib - 1] += d * (1 - a2 - am);
-                touch(r, ib - 1);
-            }
-            a[ib] += d * am;
-            touch(r, ib);
-        }
+        rowArea(&acc_[size_t(r) * stride_], x, xnext, dy * dir, [this, r](int cell) { touch(r, cell); });
         x = xnext;
     }
 }
@@ -424,10 +437,11 @@ void Rasterizer::accumulate(const Edge& e) {
 
 // ---- sweeping ----
 
-// Coverage of one row from 16 sample rows, each with exact horizontal coverage of the spans
-// the fill rule puts inside; `active` and `next` walk the edges sorted by their tops.
+// Coverage of one row from 16 bands: in each, the edge pieces are ordered left to right, the
+// fill rule says which of them bound the inside, and those alone leave their exact area.
+// `active` and `next` walk the edges sorted by their tops.
 void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active, size_t& next) {
-    constexpr int kSamples = 16;
+    constexpr int kBands = 16;
     const float top = float(oy_ + row), bottom = top + 1;
     while (next < order_.size()) {
         const Edge& e = edges_[order_[next]];
@@ -437,42 +451,47 @@ void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active,
     std::erase_if(active, [&](uint32_t i) { return std::max(edges_[i].y0, edges_[i].y1) <= top; });
     float* ex = exact_.data();
     std::fill(ex, ex + stride_ + 1, 0.0f);
-    const float w = float(w_), weight = 1.0f / kSamples;
-    auto add = [&](float x, float v) {
-        int i = int(x);
-        float f = x - float(i);
-        ex[i] += v * (1 - f);
-        ex[i + 1] += v * f;
-    };
-    for (int s = 0; s < kSamples; ++s) {
-        float ys = top + (s + 0.5f) * weight;
+    const float w = float(w_), band = 1.0f / kBands;
+    auto inside = [rule](int winding) { return rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0; };
+    // Bands are cut further at every edge end inside them, so each piece spans its band.
+    cuts_.clear();
+    for (int k = 0; k <= kBands; ++k) cuts_.push_back(top + k * band);
+    for (uint32_t i : active) {
+        const Edge& e = edges_[i];
+        if (e.y0 > top && e.y0 < bottom) cuts_.push_back(e.y0);
+        if (e.y1 > top && e.y1 < bottom) cuts_.push_back(e.y1);
+    }
+    std::sort(cuts_.begin(), cuts_.end());
+    for (size_t k = 0; k + 1 < cuts_.size(); ++k) {
+        float b0 = cuts_[k], b1 = cuts_[k + 1];
+        if (!(b1 > b0)) continue;
         crossings_.clear();
         for (uint32_t i : active) {
             const Edge& e = edges_[i];
             float ya = std::min(e.y0, e.y1), yb = std::max(e.y0, e.y1);
-            if (!(ys >= ya && ys < yb)) continue;
-            float x = e.x0 + (ys - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0) - float(ox_);
-            if (x >= w) continue;  // changes nothing inside the area
-            crossings_.push_back({std::max(0.0f, x), e.y1 > e.y0 ? 1 : -1});
+            if (!(ya <= b0 && yb >= b1)) continue;
+            float dxdy = (e.x1 - e.x0) / (e.y1 - e.y0);
+            float xa = e.x0 + (b0 - e.y0) * dxdy - float(ox_), xb = e.x0 + (b1 - e.y0) * dxdy - float(ox_);
+            if (xa >= w && xb >= w) continue;  // changes nothing inside the area
+            crossings_.push_back({std::clamp(xa, 0.0f, w), std::clamp(xb, 0.0f, w), e.y1 > e.y0 ? 1 : -1});
         }
-        std::sort(crossings_.begin(), crossings_.end(),
-                  [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+        std::sort(crossings_.begin(), crossings_.end(), [](const Crossing& p, const Crossing& q) {
+            return p.xa + p.xb < q.xa + q.xb;
+        });
+        const float d = b1 - b0;
         int winding = 0;
-        for (size_t k = 0; k < crossings_.size(); ++k) {
-            winding += crossings_[k].dir;
-            bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
-            if (!inside) continue;
-            float x0 = crossings_[k].x, x1 = k + 1 < crossings_.size() ? crossings_[k + 1].x : w;
-            if (x1 > x0) {
-                add(x0, weight);
-                add(x1, -weight);
-            }
+        for (const Crossing& c : crossings_) {
+            bool was = inside(winding);
+            winding += c.dir;
+            bool is = inside(winding);
+            // Entering the inside leaves coverage to the right, as an edge going down would.
+            if (was != is) rowArea(ex, c.xa, c.xb, is ? d : -d, [](int) {});
         }
     }
     float sum = 0;
     for (size_t i = 0; i < size_t(w_); ++i) {
         sum += ex[i];
-        ex[i] = sum;
+        ex[i] = std::fabs(sum);
     }
 }
 

@@ -10,8 +10,8 @@
 // The area sum is exact while each pixel holds one boundary between two windings. Where edges
 // of different parts of the outline meet in one pixel (a star's crossings, coincident edges),
 // or vertices of different parts lie in one row (so a run between edges may mix windings), the
-// row is marked complex and its coverage is computed instead from 16 sample rows, each with
-// exact horizontal coverage, under the fill rule.
+// row is marked complex and its coverage is computed instead in 16 bands: in each the fill rule
+// picks the edge pieces that bound the inside, and only those leave their exact area.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -122,11 +122,12 @@ private:
     bool anyComplex_ = false;
     std::vector<float> exact_;
     std::vector<uint32_t> order_;
-    struct Crossing {
-        float x;
+    struct Crossing {  // an edge piece within one band of a complex row
+        float xa, xb;
         int dir;
     };
     std::vector<Crossing> crossings_;
+    std::vector<float> cuts_;
 };
 
 // Fills `out` with the 256 premultiplied colours of a gradient's stops, after the colour

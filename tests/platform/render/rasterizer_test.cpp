@@ -76,6 +76,7 @@ Framebuffer drawCairo(const scenes::Scene& s, int w, int h, const ColorTransform
     return surface.toFramebuffer();
 }
 
+// Cairo flattens nearly exactly here, so the comparison measures our own flattening too.
 TEST(Rasterizer, MatchesCairoOnEveryScene) {
     std::vector<scenes::Scene> all = scenes::all();
     all.insert(all.begin(), fixedScene());
@@ -87,10 +88,10 @@ TEST(Rasterizer, MatchesCairoOnEveryScene) {
             SCOPED_TRACE(s.name + " at " + std::to_string(size.w));
             std::printf("%-10s %5d  mean %.3f  edge %.3f  largest %d\n", s.name.c_str(), size.w,
                         d.mean, d.edgeMean, d.largest);
-            std::printf("   at %d,%d ours %08x cairo %08x\n", d.largestX, d.largestY,
-                        ours.row(d.largestY)[d.largestX], ref.row(d.largestY)[d.largestX]);
             EXPECT_LE(d.mean, 1.0);
-            EXPECT_LE(d.largest, 32);
+            EXPECT_LE(d.largest, 32) << "at " << d.largestX << "," << d.largestY << ": ours " << std::hex
+                                     << ours.row(d.largestY)[d.largestX] << ", Cairo's "
+                                     << ref.row(d.largestY)[d.largestX];
         }
     }
 }

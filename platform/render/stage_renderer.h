@@ -1,0 +1,46 @@
+// Drawing the display tree into a framebuffer of any size: the 960 x 640 stage scaled to fit,
+// centred between black bars, drawn at the output resolution.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display/clip.h"
+#include "platform/render/canvas.h"
+#include "platform/render/text.h"
+
+namespace ls {
+
+class StageRenderer {
+public:
+    struct Options {
+        Color background = Color::rgb(0xffffff);  // the stage behind every clip
+        Color bars = Color::rgb(0x000000);        // outside the stage
+        std::string fontPath;                     // empty: the system's DejaVu Sans
+    };
+    StageRenderer();
+    explicit StageRenderer(Options options);
+    ~StageRenderer();
+
+    // Draws the tree under `root` (the stage's root clip) into fb.
+    void render(const Clip& root, Framebuffer& fb);
+    // Draws a clip and its descendants under a parent matrix and colour transform into the
+    // canvas's target, clipped to the canvas's clip (used by render and contact sheets).
+    void drawClip(const Clip& clip, const Matrix& parent, const ColorTransform& parentColor,
+                  Canvas& canvas);
+
+    // Stage coordinates to frame pixels for a w x h frame, and the stage's pixel rectangle.
+    static Matrix stageToFrame(int w, int h, IRect* stageRect = nullptr);
+
+    // The fonts, opened at first use; a failure is reported once through `report`.
+    Fonts& fonts();
+    // Where one-line problems go (a missing font); standard error unless set.
+    std::function<void(const std::string&)> report;
+
+private:
+    Options options_;
+    Canvas canvas_;
+    std::unique_ptr<Fonts> fonts_;
+};
+
+}  // namespace ls
