@@ -411,13 +411,47 @@ void Rasterizer::vertexInRow(float y) {
     int r = int(y);
     if (float(r) == y) return;  // on a row boundary: no change within a row
     uint32_t& owner = rowOwner_[size_t(r)];
-    if (!related(owner)) markComplex(r);
+    if (!relatedRow(owner)) markComplex(r);
     owner = seq_ + 1;
+}
+
+namespace {
+
+// Whether two edges cross at a height within [top, bottom).
+bool crossWithin(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1, float by1,
+                 float top, float bottom) {
+    float rx = ax1 - ax0, ry = ay1 - ay0, sx = bx1 - bx0, sy = by1 - by0;
+    float den = rx * sy - ry * sx;
+    if (den == 0) return false;
+    float qx = bx0 - ax0, qy = by0 - ay0;
+    float t = (qx * sy - qy * sx) / den, u = (qx * ry - qy * rx) / den;
+    if (t < 0 || t > 1 || u < 0 || u > 1) return false;
+    float y = ay0 + t * ry;
+    return y >= top && y < bottom;
+}
+
+}  // namespace
+
+// A cell the current edge shares with another. Edges of one chain bound one region. Edges of
+// unrelated parts leave an exact sum only while the windings in the pixel stay within one step:
+// not when two of them run the same way (w, w+1, w+2) or when they cross (w-1, w, w+1).
+void Rasterizer::shareCell(uint32_t& owner, int row) {
+    const Edge& o = edges_[(owner & kIndexMask) - 1];
+    uint32_t dirs = owner & ~kIndexMask, dir = tag_ & ~kIndexMask;
+    if (!related(o.seq)) {
+        float top = float(oy_ + row);
+        if ((dirs & dir) || crossWithin(o.x0, o.y0, o.x1, o.y1, cur_->x0, cur_->y0, cur_->x1, cur_->y1,
+                                        top, top + 1))
+            markComplex(row);
+    }
+    owner = tag_ | dirs;
 }
 
 void Rasterizer::accumulate(const Edge& e) {
     seq_ = e.seq;
     wrap_ = e.wrap;
+    cur_ = &e;
+    tag_ = uint32_t(&e - edges_.data() + 1) | (e.y1 > e.y0 ? 0x40000000u : 0x80000000u);
     if (e.turn) vertexInRow(e.y0 - oy_);
     float x0 = e.x0 - ox_, y0 = e.y0 - oy_, x1 = e.x1 - ox_, y1 = e.y1 - oy_;
     float dir = 1;

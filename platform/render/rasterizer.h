@@ -75,19 +75,24 @@ private:
     void accumulateClipped(float x0, float y0, float x1, float y1, float dir);
     void raster(float x0, float y0, float x1, float y1, float dir);
     void vertical(float y0, float y1, float dir);
-    // Whether the edge being accumulated continues the one recorded in `owner` (its number
-    // plus one, 0 for none), so that the two bound one region.
-    inline bool related(uint32_t owner) const {
-        return owner == 0 || seq_ + 1 - owner <= 1 || owner - 1 == wrap_;
+    // Whether the edge being accumulated continues the one numbered `ownerSeq`, so that the
+    // two bound one region.
+    inline bool related(uint32_t ownerSeq) const {
+        return seq_ - ownerSeq <= 1 || ownerSeq == wrap_;
     }
-    // Marks a cell touched by the current edge; a row where unrelated edges share a cell is
-    // complex.
+    // Row rule for a vertex where the outline turns: `owner` holds the number plus one of the
+    // last edge that had such a vertex in the row.
+    inline bool relatedRow(uint32_t owner) const { return owner == 0 || related(owner - 1); }
+    // Marks a cell touched by the current edge. Each cell remembers the last edge that touched
+    // it (index plus one) and the directions of the edges seen (two high bits).
+    static constexpr uint32_t kIndexMask = 0x3fffffffu;
     inline void touch(int row, int cell) {
         uint32_t& owner = owner_[size_t(row) * stride_ + size_t(cell)];
-        if (!related(owner)) markComplex(row);
-        owner = seq_ + 1;
+        if (owner == 0) owner = tag_;
+        else if ((owner & kIndexMask) != (tag_ & kIndexMask)) shareCell(owner, row);
         bits_[size_t(row) * words_ + size_t(cell >> 6)] |= uint64_t(1) << (cell & 63);
     }
+    void shareCell(uint32_t& owner, int row);
     void markComplex(int row) {
         complexRows_[size_t(row)] = 1;
         anyComplex_ = true;
@@ -104,6 +109,8 @@ private:
     bool reachesRight_ = false;  // an edge lay right of the clip and was dropped
     uint32_t seq_ = 0;           // number of the edge being added or accumulated
     uint32_t wrap_ = ~0u;        // its `wrap`
+    uint32_t tag_ = 0;           // its index plus one, with its direction bit
+    const Edge* cur_ = nullptr;  // the edge itself
     uint32_t contourFirst_ = 0;  // number of the first edge of the contour being added
     size_t contourFirstIndex_ = 0;    // where its edges start in edges_
     int firstDir_ = 0, lastDir_ = 0;  // y direction of its first and latest edges
