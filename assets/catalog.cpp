@@ -15,6 +15,10 @@ constexpr RegisterFn kFamilies[] = {
     registerWeapons,
     registerMarks,
     registerRangeProps,
+    registerMenuArt,
+    registerMission0,
+    registerMission1,
+    registerMission5,
 };
 
 // Every sound the game plays; the files are generated into <asset dir>/sounds/.
