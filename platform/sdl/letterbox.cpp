@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/display/stage.h"
+#include "platform/render/stage_renderer.h"
 
 namespace ls {
 
@@ -12,9 +13,11 @@ Letterbox Letterbox::fit(int w, int h) {
     Letterbox b;
     b.outputWidth = std::max(w, 1);
     b.outputHeight = std::max(h, 1);
-    b.scale = std::min(b.outputWidth / kStageWidth, b.outputHeight / kStageHeight);
-    b.offsetX = (b.outputWidth - kStageWidth * b.scale) / 2;
-    b.offsetY = (b.outputHeight - kStageHeight * b.scale) / 2;
+    // Exactly where the renderer draws the stage, so a touch lands on what is shown.
+    Matrix m = StageRenderer::stageToFrame(b.outputWidth, b.outputHeight);
+    b.scale = m.a;
+    b.offsetX = m.tx;
+    b.offsetY = m.ty;
     return b;
 }
 

@@ -1,5 +1,6 @@
-// Where the 960 x 640 stage sits in a window: scaled to fit whole and centred, with bars on
-// the sides of a wide window or above and below a tall one. Maps window points, output
+// Where the 960 x 640 stage sits in a window: scaled to fit whole and centred (on whole
+// pixels, as the stage renderer draws it), with bars on the sides of a wide window or above
+// and below a tall one. Maps window points, output
 // pixels and normalised touch positions back to stage coordinates.
 #pragma once
 #include "platform/geom/geom.h"

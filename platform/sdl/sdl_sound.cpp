@@ -112,8 +112,14 @@ private:
         std::error_code ec;
         Mix_Chunk* chunk = nullptr;
         if (!std::filesystem::exists(file, ec)) reportOnce("sound: cannot play " + name + ": no file " + file);
-        else if (!(chunk = Mix_LoadWAV(file.c_str())))
-            reportOnce("sound: cannot play " + name + ": " + file + ": " + Mix_GetError());
+        else if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            // Closed here, not by the mixer: its error paths for a broken file leak it.
+            chunk = Mix_LoadWAV_RW(rw, 0);
+            if (!chunk) reportOnce("sound: cannot play " + name + ": " + file + ": " + Mix_GetError());
+            SDL_RWclose(rw);
+        } else {
+            reportOnce("sound: cannot play " + name + ": cannot read " + file);
+        }
         chunks_[name] = chunk;  // a failure is remembered too: one line per sound
         return chunk;
     }

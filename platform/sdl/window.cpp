@@ -15,8 +15,9 @@
 #include "platform/headless/runner.h"
 #include "platform/headless/session.h"
 #include "platform/headless/tree_dump.h"
+#include "platform/render/png_io.h"
+#include "platform/render/stage_renderer.h"
 #include "platform/sdl/fingers.h"
-#include "platform/sdl/frame.h"
 #include "platform/sdl/input_queue.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/sdl_sound.h"
@@ -314,7 +315,7 @@ private:
             if (tf.tick != tick) continue;
             drawFrame();
             std::string error;
-            if (!writeFramePng(frame_, tf.file, error)) {
+            if (!writePng(tf.file, frame_, &error)) {
                 logLine("longshot: " + error);
                 ok_ = false;
             }
@@ -545,7 +546,15 @@ private:
         parseRenderQuality(session_.renderQuality().c_str(), quality);
         FrameSize size = frameSizeFor(quality, w, h);
         if (frame_.width() != size.width || frame_.height() != size.height) frame_.resize(size.width, size.height);
-        drawStageFrame(session_.stage().root(), frame_);
+        if (!stageRenderer_) {
+            // Black behind the stage, as the headless runner's screenshots have it.
+            StageRenderer::Options options;
+            options.background = Color::rgb(0x000000);
+            options.fontPath = session_.settings().fontPath;
+            stageRenderer_ = std::make_unique<StageRenderer>(options);
+            stageRenderer_->report = [](const std::string& line) { logLine(line); };
+        }
+        stageRenderer_->render(session_.stage().root(), frame_);
     }
 
     void present() {
@@ -594,6 +603,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
     Framebuffer frame_;
+    std::unique_ptr<StageRenderer> stageRenderer_;
 
     InputQueue queue_;
     enum class Pointer { Free, Mouse, Touch };

@@ -12,6 +12,7 @@
 #include "platform/display/builder.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/session.h"
+#include "platform/render/png_io.h"
 #include "platform/sdl/window.h"
 
 namespace ls {
@@ -136,6 +137,31 @@ TEST_F(WindowRun, StopsAtTicksAndWritesScreenshotsOfThatTick) {
     ASSERT_EQ(recorded->size(), 1u);
     EXPECT_EQ((*recorded)[0].kind, ScriptEvent::Kind::Tilt);
     EXPECT_EQ((*recorded)[0].tick, 1);
+}
+
+TEST_F(WindowRun, AWindowScreenshotIsTheHeadlessOneOfTheSameTick) {
+    std::ofstream(dir / "in.txt") << "1 down 480 320 0\n";
+    o.script = (dir / "in.txt").string();
+    o.ticks = 3;
+    o.screenshots = {{2, (dir / "window.png").string()}};
+    ButtonGame game;
+    ASSERT_EQ(runWindow(o, game), 0);
+
+    Options h = o;
+    h.headless = true;
+    h.windowed = false;
+    h.screenshots = {{2, (dir / "headless.png").string()}};
+    ButtonGame again;
+    ASSERT_EQ(runHeadless(h, again), 0);
+
+    Framebuffer a, b;
+    std::string error;
+    ASSERT_TRUE(readPng((dir / "window.png").string(), a, &error)) << error;
+    ASSERT_TRUE(readPng((dir / "headless.png").string(), b, &error)) << error;
+    EXPECT_EQ(a.width(), 960);  // the off-screen window is 960 x 640
+    EXPECT_EQ(a.height(), 640);
+    EXPECT_EQ(a.pixels(), b.pixels());
+    EXPECT_EQ(a.pixel(480, 320), (Color{0x33, 0x66, 0xff, 255}));  // the button is drawn
 }
 
 TEST_F(WindowRun, BadInputStopsBeforeAWindowOpens) {
