@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-mixer-dev libfreetype-dev libpng-dev zlib1g-dev
           libpugixml-dev nlohmann-json3-dev fonts-dejavu-core espeak-ng
-          libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev xvfb xauth)
+          libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev xvfb xauth xdotool)
 
 install_missing() {
     local missing=()
