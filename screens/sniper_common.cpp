@@ -1,0 +1,517 @@
+#include "screens/sniper_common.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/library.h"
+#include "core/awards.h"
+#include "core/global_var.h"
+#include "core/runtime.h"
+#include "core/the_game.h"
+#include "platform/services/log.h"
+
+namespace ls {
+
+namespace {
+
+using G = globalVar;
+
+// Load preview frames: the view is shown through the scope from 10 to 30, the preview
+// stops and hides at 80.
+constexpr int kPreviewScopeUp = 10, kPreviewScopeDown = 30, kPreviewEnd = 80;
+// The death clip's frame from which the mission counts as failed.
+constexpr int kDeathFails = 80;
+// Breath: the longest hold, the hold after which letting go is heard, the fall per tick.
+constexpr int kBreathMax = 150, kBreathHeard = 50, kBreathFall = 5;
+constexpr double kGain = 200, kGainHeld = 50;
+constexpr int kMagazine = 5;
+// The scope's frames and the frame of its `main` at which each animation is over.
+constexpr int kScopeReady = 1, kScopeShot = 2, kScopeBolt = 3, kScopeReload = 4;
+constexpr int kShotDone = 30, kBoltDone = 30, kReloadDone = 90;
+
+std::string number(double v) { return std::to_string(static_cast<long long>(v)); }
+
+// A HUD member by its dotted path; a stand-in (and one line naming it) if the HUD lacks it,
+// so a broken asset shows wrongly instead of stopping the game.
+ClipPtr member(const ClipPtr& in, const std::string& path) {
+    if (ClipPtr c = in->find(path)) return c;
+    logLine(in->className() + ": no member '" + path + "'");
+    return Clip::container(path);
+}
+
+}  // namespace
+
+int accuracyPercent(double hits, double shots) {
+    if (!(shots > 0)) return 0;
+    double quotient = hits / shots;
+    return static_cast<int>(std::floor(quotient * 100));
+}
+
+SniperScreen::SniperScreen(std::string className, the_game& shell) : Screen(std::move(className), shell) {
+    static int made = 0;
+    tiltKey_ = this->className() + "#" + std::to_string(++made);
+    startShots = G::shots;
+    startHits = G::hits;
+    startSniperShots = G::sniperShots;
+    startSniperHits = G::sniperHits;
+}
+
+SniperScreen::~SniperScreen() {
+    // Normally released when the player leaves; this covers a screen dropped otherwise
+    // (the game shutting down), so no handler outlives it.
+    if (Session::current()) stage().accelerometer().removeListener(tiltKey_);
+    if (scene_) {
+        scene_->removeTickHandler("missionUpdate");
+        scene_->removeTickHandler("bgUpdate");
+        scene_->removeListener(EventType::TouchBegin, "stageTouch");
+    }
+    if (hud_.clip) hud_.clip->removeTickHandler("hudUpdate");
+    if (scope_) scope_->removeTickHandler("gunUpdate");
+}
+
+// ---- placement ----
+
+void SniperScreen::placeLevel() {
+    invertXnum = G::invertX ? -1 : 1;
+    invertYnum = G::invertY ? -1 : 1;
+
+    if (!G::missionArray.empty() && G::missionArray[0]) {
+        level_ = G::missionArray[0];
+    } else {
+        logLine(className() + ": no level in missionArray; showing an empty scene");
+        level_ = std::make_shared<Level>("none");
+    }
+    scene_ = level_->clip();
+    scene_->setScaleX(float(level_->bgScale));
+    scene_->setScaleY(float(level_->bgScale));
+    scene_->setPosition(0, 0);
+    clip_->addChild(scene_);
+
+    bgStartX = scene_->x();
+    bgStartY = scene_->y();
+    bgScaleX = scene_->scaleX();
+    bgScaleY = scene_->scaleY();
+
+    targetsArray = level_->targets();
+    zoomNum = level_->zoomNum;
+    impactScale = level_->impactScale;
+    bgMaxX = 350 * zoomNum;
+    bgMaxY = 125 * zoomNum;
+}
+
+void SniperScreen::placeHud(int frame) {
+    SniperHud& h = hud_;
+    h.clip = AssetLibrary::instance().make("hudClip", "hudClip");
+    h.clip->gotoAndStop(frame);
+    clip_->addChild(h.clip);
+    h.clip->setTouchTarget(false);
+
+    h.loadScreen = member(h.clip, "loadScreen");
+    h.zoomButtons = member(h.clip, "zoomButtons");
+    h.buttonZoomOut = member(h.clip, "zoomButtons.buttonZoomOut");
+    h.rifleVision = member(h.clip, "rifleVision");
+    h.buttonLeft = member(h.clip, "buttonLeft");
+    h.buttonRight = member(h.clip, "buttonRight");
+    h.menuClip = member(h.clip, "menuClip");
+    h.magDisplay = member(h.clip, "magDisplay");
+    h.bullets = member(h.clip, "magDisplay.bullets");
+    h.tunnel = member(h.clip, "tunnel");
+    h.deathClip = member(h.clip, "deathClip");
+    h.timerClip = member(h.clip, "timerClip");
+    h.mins = member(h.clip, "timerClip.mins");
+    h.secs = member(h.clip, "timerClip.secs");
+    h.milisecs = member(h.clip, "timerClip.milisecs");
+    h.zero = member(h.clip, "timerClip.zero");
+    h.hitDisplay = member(h.clip, "hitDisplay");
+    h.hits = member(h.clip, "hitDisplay.hits");
+    h.accuracy = member(h.clip, "hitDisplay.accuracy");
+    h.endWin = member(h.clip, "endWin");
+    h.endFail = member(h.clip, "endFail");
+    h.bonusDisplay = member(h.clip, "bonusDisplay");
+    h.trainDisplay = member(h.clip, "trainDisplay");
+    h.chalEnd = member(h.clip, "chalEnd");
+
+    h.clip->addTickHandler("hudUpdate", [this] { hudUpdate(); });
+
+    if (level_->timed) {
+        h.timerClip->setVisible(true);
+        h.zero->setVisible(false);
+    } else {
+        h.timerClip->setVisible(false);
+    }
+    h.hitDisplay->setVisible(level_->hitDisplay);
+    for (const ClipPtr& c : {h.bonusDisplay, h.trainDisplay, h.chalEnd, h.zoomButtons, h.endFail, h.endWin})
+        c->setVisible(false);
+    h.rifleVision->setVisible(true);
+    h.rifleVision->setTouchTarget(false);
+}
+
+void SniperScreen::listenToTilt() {
+    listeningToTilt_ = true;
+    Accelerometer& acc = stage().accelerometer();
+    acc.setRequestedUpdateInterval(300);
+    acc.addListener(tiltKey_, [this](float x, float z) { onTilt(x, z); });
+}
+
+void SniperScreen::onTilt(float x, float z) {
+    stage().accelerometer().setRequestedUpdateInterval(300);
+    accX = x;
+    accZ = z;
+    if (placeOnFirstReading_) {
+        accZPlace = accZ;
+        placeOnFirstReading_ = false;
+    }
+    hasReading_ = true;
+}
+
+// ---- HUD tick steps ----
+
+int SniperScreen::loadPreview() {
+    const ClipPtr& load = hud_.loadScreen;
+    int frame = load->currentFrame();
+    if (frame != kPreviewEnd) load->play();
+    else load->setVisible(false);
+    if (frame == kPreviewScopeUp) {
+        raiseScope();
+        hud_.zoomButtons->setVisible(true);
+        scene_->setScaleX(float(bgScaleX * zoomNum));
+        scene_->setScaleY(float(bgScaleY * zoomNum));
+    }
+    if (frame == kPreviewScopeDown) {
+        scene_->setScaleX(float(bgScaleX));
+        scene_->setScaleY(float(bgScaleY));
+        hud_.zoomButtons->setVisible(false);
+        takeScopeAway();
+    }
+    if (frame >= kPreviewScopeDown || load->totalFrames() < kPreviewScopeDown) previewDone_ = true;
+    return frame;
+}
+
+void SniperScreen::hudToTop() { clip_->setChildIndex(hud_.clip.get(), clip_->numChildren() - 1); }
+
+void SniperScreen::showMagazine() { hud_.bullets->gotoAndStop(mag + 1); }
+
+void SniperScreen::checkDeathClip() {
+    if (hud_.deathClip->currentFrame() >= kDeathFails && !level_->fail) {
+        level_->fail = true;
+        trace("level fail set by the death clip");
+    }
+}
+
+void SniperScreen::breathTick() {
+    if (breatheNum > 1) hud_.tunnel->gotoAndStop(breatheNum);
+    if (breatheNum >= kBreathMax) {
+        breatheHold = false;
+        sound().play("breatheOutSound", 0, 0);
+    }
+    if (breatheHold) {
+        breatheNum += 1;
+        accMove = kGainHeld;
+    }
+    if (!breatheHold) {
+        if (breatheNum > 1) {
+            breatheNum -= kBreathFall;
+            accMove = kGain + 2.0 * breatheNum;
+        } else {
+            accMove = kGain;
+        }
+    }
+}
+
+void SniperScreen::showClock() {
+    if (!level_->timed) return;
+    hud_.mins->setText(std::to_string(level_->mins));
+    hud_.secs->setText(std::to_string(level_->secs));
+    hud_.milisecs->setText(std::to_string(level_->milisecs));
+    if (level_->secs < 10) hud_.zero->setVisible(true);
+}
+
+void SniperScreen::showHitsBox(double hits, double shots) {
+    if (!level_->hitDisplay) return;
+    hud_.hits->setText(number(hits));
+    hud_.accuracy->setText(shots > 0 ? std::to_string(accuracyPercent(hits, shots)) : "0");
+}
+
+// ---- the scope ----
+
+void SniperScreen::raiseScope() {
+    takeScopeAway();  // never two scopes: the old one would keep its handler
+    scope_ = AssetLibrary::instance().make("scope", "scope");
+    scope_->gotoAndStop(kScopeReady);
+    clip_->addChild(scope_);
+    scope_->addTickHandler("gunUpdate", [this] { gunUpdate(); });
+    clip_->addChild(AssetLibrary::instance().make("scopeFade", "scopeFade"));
+}
+
+void SniperScreen::takeScopeAway() {
+    if (!scope_) return;
+    scope_->removeTickHandler("gunUpdate");
+    scope_->removeFromParent();
+    scope_ = nullptr;
+}
+
+void SniperScreen::weaponCycle() {
+    if (!scope_) return;
+    auto at = [&](int frame, int mainFrame) {
+        if (scope_->currentFrame() != frame) return false;
+        ClipPtr main = scope_->child("main");
+        return main && main->currentFrame() == mainFrame;
+    };
+    if (at(kScopeShot, kShotDone)) {
+        action = "loading";
+        scope_->gotoAndStop(mag > 0 ? kScopeBolt : kScopeReload);
+    }
+    if (at(kScopeBolt, kBoltDone)) {
+        action = "aiming";
+        scope_->gotoAndStop(kScopeReady);
+    }
+    if (at(kScopeReload, kReloadDone)) {
+        action = "aiming";
+        mag = kMagazine;
+        scope_->gotoAndStop(kScopeReady);
+    }
+}
+
+bool SniperScreen::playerDown() const { return hud_.deathClip->currentFrame() > 1; }
+
+// ---- aiming ----
+
+void SniperScreen::zoomInAt(float sx, float sy) {
+    bgTouchX = std::floor(double(sx) - kAimX + 0.5);
+    bgTouchY = std::floor(double(sy) - kAimY + 0.5);
+    scene_->addTickHandler("bgUpdate", [this] { bgUpdate(); });
+    raiseScope();
+    hud_.zoomButtons->setVisible(true);
+    hud_.rifleVision->setVisible(false);
+    sound().play("scopeInSound", 0, 0);
+    action = "aiming";
+    accZPlace = accZ;
+    if (!hasReading_) placeOnFirstReading_ = true;
+    scene_->setX(float(scene_->x() - bgTouchX * zoomNum));
+    scene_->setY(float(scene_->y() - bgTouchY * zoomNum));
+    scene_->setScaleX(float(bgScaleX * zoomNum));
+    scene_->setScaleY(float(bgScaleY * zoomNum));
+}
+
+void SniperScreen::startLevelClock() {
+    if (!level_->timed) return;
+    if (level_->secTimer) level_->secTimer->start();
+    if (level_->milisecTimer) level_->milisecTimer->start();
+}
+
+void SniperScreen::stopLevelClock() {
+    if (!level_->timed) return;
+    if (level_->secTimer) level_->secTimer->stop();
+    if (level_->milisecTimer) level_->milisecTimer->stop();
+}
+
+void SniperScreen::panByTilt(bool sideways, bool upDown) {
+    if (sideways) scene_->setX(float(scene_->x() + accX * accMove / 10 * invertXnum));
+    if (upDown) scene_->setY(float(scene_->y() + (accZ - accZPlace) * accMove * 2 / 15 * invertYnum));
+}
+
+void SniperScreen::clampPan() {
+    scene_->setX(std::clamp(scene_->x(), float(-bgMaxX), float(bgMaxX)));
+    scene_->setY(std::clamp(scene_->y(), float(-bgMaxY), float(bgMaxY)));
+}
+
+void SniperScreen::zoomOut() {
+    sound().play("scopeOutSound", 0, 0);
+    scene_->removeTickHandler("bgUpdate");
+    scene_->setPosition(float(bgStartX), float(bgStartY));
+    scene_->setScaleX(float(bgScaleX));
+    scene_->setScaleY(float(bgScaleY));
+    hud_.zoomButtons->setVisible(false);
+    hud_.rifleVision->setVisible(true);
+    action = "idle";
+    takeScopeAway();
+}
+
+void SniperScreen::breathIn() {
+    if (action == "aiming" && gamePlay) {
+        sound().play("breatheInSound", 0, 0);
+        breatheHold = true;
+    }
+    for (EventType t : {EventType::TouchEnd, EventType::TouchRollOut})
+        hud_.buttonLeft->addListener(t, "buttonLeftEnd", [this](const TouchEvent&) { breathEnd(); });
+}
+
+void SniperScreen::breathEnd() {
+    if (breatheHold && breatheNum > kBreathHeard) sound().play("breatheOutSound", 0, 0);
+    breatheHold = false;
+}
+
+// ---- the shot ----
+
+bool SniperScreen::canFire() const {
+    return action == "aiming" && scope_ && scope_->currentFrame() == kScopeReady && mag > 0 && gamePlay;
+}
+
+void SniperScreen::beginShot() {
+    action = "shot";
+    sound().play("r700", 0, 0);
+    mag -= 1;
+    scope_->gotoAndStop(kScopeShot);
+}
+
+Vec2 SniperScreen::aimInScene() const { return scene_->globalToLocal({kAimX, kAimY}); }
+
+void SniperScreen::addShotMarks(Vec2 p, bool surfaces) {
+    AssetLibrary& lib = AssetLibrary::instance();
+    ClipPtr tracer = lib.make("shotTracerClip");
+    tracer->setPosition(p.x, p.y);
+    scene_->addChild(tracer);
+    if (!surfaces) return;
+    const Vec2 aim{kAimX, kAimY};
+    if (level_->hitter && level_->hitter->hitTestPoint(aim)) {
+        ClipPtr mark = lib.make("shotHitImpact");
+        mark->setPosition(p.x, p.y);
+        mark->setScale(float(impactScale));
+        scene_->addChild(mark);
+    }
+    if (level_->glass && level_->glass->hitTestPoint(aim)) {
+        ClipPtr mark = lib.make("glassHitImpact");
+        mark->setPosition(p.x, p.y);
+        mark->setScale(float(impactScale));
+        mark->setRotation(float(randomUnit() * 360));
+        scene_->addChild(mark);
+    }
+}
+
+int SniperScreen::shootTargets(bool noHitCovers, const std::function<void(Clip&)>& onKill) {
+    const Vec2 aim{kAimX, kAimY};
+    const bool covered = noHitCovers && level_->noHit && level_->noHit->hitTestPoint(aim);
+    int kills = 0;
+    for (const ClipPtr& target : targetsArray) {
+        if (!target->hitTestPoint(aim)) continue;
+        ClipPtr main = target->child("main");
+        if (main && main->hitTestPoint(aim) && !covered) {
+            onKill(*target);
+            setTargetDead(*target, true);
+            target->gotoAndStop("death");
+            ++kills;
+        } else if (targetDead(*target) == false) {
+            target->gotoAndStop("panic");
+        }
+    }
+    return kills;
+}
+
+void SniperScreen::endShot(float kick) {
+    breatheHold = false;
+    scene_->setY(scene_->y() + kick);
+}
+
+void SniperScreen::countMissionShot() {
+    G::mshots += 1;
+    G::shots += 1;
+    G::sniperShots += 1;
+}
+
+void SniperScreen::countMissionHit() {
+    G::mhits += 1;
+    G::hits += 1;
+    G::sniperHits += 1;
+}
+
+// ---- mission end ----
+
+void SniperScreen::checkMissionEnd() {
+    if (level_->dead && hud_.deathClip->currentFrame() == 1) {
+        if (scope_) scope_->removeTickHandler("gunUpdate");
+        scene_->removeTickHandler("bgUpdate");
+        action = "idle";
+        sound().stopAll();
+        hud_.deathClip->gotoAndPlay(2);
+        trace("player down");
+    }
+    if (level_->win && gamePlay) showWinPanel(true);
+    if (level_->fail && gamePlay) showFailPanel();
+}
+
+void SniperScreen::showWinPanel(bool awardsExtraAccurate) {
+    action = "idle";
+    sound().stopAll();
+    gamePlay = false;
+    sound().play("ui_win", 0, 0);
+    hud_.endWin->setVisible(true);
+    showPanelCounts(hud_.endWin);
+    if (G::mhits > 0) {
+        accNum = accuracyPercent(G::mhits, G::mshots);
+        if (accNum >= 100) G::perfectWin += 1;
+        // More hits than shots: the first time earns the award, later wins show 100.
+        if (awardsExtraAccurate && accNum > 100 && !award(G::extraaccurate, "extraaccurate")) {
+            accNum = 100;
+            G::mhits = G::mshots;
+        }
+        showPanelAccuracy(hud_.endWin);
+    }
+    trace("end panel win");
+    listenToPanel(hud_.endWin);
+}
+
+void SniperScreen::showFailPanel() {
+    action = "idle";
+    sound().stopAll();
+    gamePlay = false;
+    sound().play("ui_fail", 0, 0);
+    hud_.endFail->setVisible(true);
+    showPanelCounts(hud_.endFail);
+    if (G::mhits > 0) showPanelAccuracy(hud_.endFail);
+    trace("end panel fail");
+    listenToPanel(hud_.endFail);
+}
+
+void SniperScreen::showPanelCounts(const ClipPtr& panel) {
+    for (const char* f : {"hits", "hits2"}) member(panel, f)->setText(number(G::mhits));
+    for (const char* f : {"shots", "shots2"}) member(panel, f)->setText(number(G::mshots));
+}
+
+void SniperScreen::showPanelAccuracy(const ClipPtr& panel) {
+    std::string pct = std::to_string(accuracyPercent(G::mhits, G::mshots));
+    for (const char* f : {"accuracy", "accuracy2"}) member(panel, f)->setText(pct);
+}
+
+void SniperScreen::listenToPanel(const ClipPtr& panel) {
+    panel->addListener(EventType::TouchBegin, "endGame", [this](const TouchEvent&) { endGame(); });
+}
+
+// ---- leaving ----
+
+void SniperScreen::restorePractiseCounters() {
+    if (!G::practiseMission) return;
+    G::shots = startShots;
+    G::hits = startHits;
+    G::sniperShots = startSniperShots;
+    G::sniperHits = startSniperHits;
+    G::practiseMission = false;
+}
+
+void SniperScreen::releaseLevel() {
+    // Every handler the screen put on the level goes: the level object may outlive the
+    // screen (a failure countdown still running after its endCode).
+    scene_->removeTickHandler("bgUpdate");
+    scene_->removeTickHandler("missionUpdate");
+    scene_->removeListener(EventType::TouchBegin, "stageTouch");
+    if (listeningToTilt_) stage().accelerometer().removeListener(tiltKey_);
+    listeningToTilt_ = false;
+    scene_->removeFromParent();
+}
+
+void SniperScreen::releaseHud() {
+    hud_.clip->removeTickHandler("hudUpdate");
+    hud_.clip->removeFromParent();
+}
+
+void SniperScreen::leaveToMenu() {
+    the_game& shell = main_class;
+    removeThisScreen();  // the shell keeps this screen alive until its next tick
+    shell.select_the_level();
+}
+
+// ---- the in-game menu ----
+
+void SniperScreen::openMenu() { hud_.menuClip->gotoAndPlay(2); }
+void SniperScreen::closeMenu() { hud_.menuClip->gotoAndPlay(16); }
+
+}  // namespace ls

@@ -1,0 +1,180 @@
+// The mechanics every sniper-type screen shares: placing the level and the HUD, the load
+// preview, raising and lowering the scope, tilt panning and the breath hold, the shot with
+// its marks and target hits, the scope's weapon cycle, the end panels and leaving.
+//
+// Each screen derives from SniperScreen, registers the handlers it needs and writes them as
+// short sequences of these building blocks, so the order of the steps reads in the screen's
+// own file. The state lives in SniperState (public for reading: tests, tools).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/level.h"
+#include "core/screen.h"
+
+namespace ls {
+
+// floor((a / b) * 100) with the quotient taken first in doubles; 0 when b is not above 0.
+int accuracyPercent(double hits, double shots);
+
+// The HUD members the sniper screens use; members a broken HUD lacks are empty stand-ins.
+struct SniperHud {
+    ClipPtr clip;
+    ClipPtr loadScreen, zoomButtons, buttonZoomOut, rifleVision, buttonLeft, buttonRight;
+    ClipPtr menuClip, magDisplay, bullets, tunnel, deathClip;
+    ClipPtr timerClip, mins, secs, milisecs, zero;
+    ClipPtr hitDisplay, hits, accuracy;
+    ClipPtr endWin, endFail, bonusDisplay, trainDisplay, chalEnd;
+};
+
+struct SniperState {
+    bool gamePlay = true;
+    std::string action = "idle";  // "idle", "aiming", "shot", "loading"
+    int mag = 5;
+    int zoomNum = 0;
+    double impactScale = 0;
+    double bgScaleX = 1, bgScaleY = 1;
+    double bgStartX = 0, bgStartY = 0;
+    int bgMaxX = 0, bgMaxY = 0;
+    double bgTouchX = 0, bgTouchY = 0;
+    // Before the first reading: no sideways tilt and the usual holding angle. A zoom made
+    // before any reading takes its neutral angle from the first one.
+    double accX = 0, accZ = -0.9;
+    double accZPlace = -0.9;
+    double accMove = 200;
+    int breatheNum = 0;
+    bool breatheHold = false;
+    int invertXnum = 1, invertYnum = 1;
+    int accNum = 0;
+    std::vector<ClipPtr> targetsArray;
+    int startShots = 0, startHits = 0, startSniperShots = 0, startSniperHits = 0;
+};
+
+class SniperScreen : public Screen, protected SniperState {
+public:
+    SniperScreen(std::string className, the_game& shell);
+    ~SniperScreen() override;
+
+    const SniperState& state() const { return *this; }
+    const LevelPtr& level() const { return level_; }
+    const ClipPtr& scope() const { return scope_; }
+    const SniperHud& hud() const { return hud_; }
+
+    static constexpr float kAimX = 480, kAimY = 320;  // the crosshair, stage centre
+
+protected:
+    // ---- placement ----
+    // Inverts, the level from missionArray at its bgScale at the screen origin, its start
+    // position and scale, its targets, zoom, impact scale and pan limits.
+    void placeLevel();
+    // The HUD on `frame`, above the level, not a touch target, with its tick handler; the
+    // clock, hits box and panels set up as the sniper screens start.
+    void placeHud(int frame);
+    // Listens to the accelerometer (readings every 300 ms).
+    void listenToTilt();
+
+    // ---- HUD tick steps ----
+    // The load preview: plays to frame 80 and hides there; at frame 10 the view is shown
+    // zoomed through a scope, at frame 30 it returns. Returns the load screen's frame.
+    int loadPreview();
+    // Whether the preview has put its scope away, so a press may raise the player's own.
+    bool previewDone() const { return previewDone_; }
+    void hudToTop();
+    void showMagazine();
+    // The death clip at frame 80 or later sets the level's fail.
+    void checkDeathClip();
+    void breathTick();
+    void showClock();
+    void showHitsBox(double hits, double shots);
+
+    // ---- the scope ----
+    // A new scope on frame 1 (stopped) with its weapon-cycle handler, and a fade over it.
+    void raiseScope();
+    void takeScopeAway();
+    // The weapon cycle: shot → bolt or magazine → ready.
+    void weaponCycle();
+    // The player has been hit: the death clip is playing or has played.
+    bool playerDown() const;
+
+    // ---- aiming ----
+    // Raises the scope and zooms so that the pressed stage point comes under the crosshair.
+    void zoomInAt(float sx, float sy);
+    // Starts a timed level's clock (starting a running timer changes nothing).
+    void startLevelClock();
+    void stopLevelClock();
+    void panByTilt(bool sideways = true, bool upDown = true);
+    void clampPan();
+    void zoomOut();
+    void breathIn();
+    void breathEnd();
+
+    // ---- the shot ----
+    bool canFire() const;
+    // The shot begins: "shot", its sound, one round less, the scope on its shot frame.
+    void beginShot();
+    // The aim point in the scene's coordinates.
+    Vec2 aimInScene() const;
+    // The tracer, and the impact and glass marks where the aim point lies on them.
+    void addShotMarks(Vec2 p, bool surfaces = true);
+    // Every target under the aim point, in order: a kill (on `main`, and off the level's
+    // noHit when `noHitCovers`) calls `onKill`, marks it dead and shows "death"; a near miss
+    // on a target whose dead flag is false shows "panic". Returns the number of kills.
+    int shootTargets(bool noHitCovers, const std::function<void(Clip& target)>& onKill);
+    // The breath hold ends without a sound and the scene kicks down.
+    void endShot(float kick);
+    // The mission counters and lifetime statistics of one sniper shot and one hit.
+    static void countMissionShot();
+    static void countMissionHit();
+
+    // ---- mission end ----
+    // Death, win, fail, in that order.
+    void checkMissionEnd();
+    void showWinPanel(bool awardsExtraAccurate);
+    void showFailPanel();
+
+    // ---- leaving ----
+    // Sets the lifetime counters back to their values at the screen's creation.
+    void restorePractiseCounters();
+    // Unregisters the screen's handlers on the level and removes it from the display.
+    void releaseLevel();
+    // Unregisters the HUD tick and removes the HUD.
+    void releaseHud();
+    // Asks the shell to remove this screen, then for the selection menu. Nothing may touch
+    // the screen after this call.
+    void leaveToMenu();
+    // The shell's remover for this kind of screen.
+    virtual void removeThisScreen() = 0;
+
+    // ---- handlers the screens give ----
+    virtual void hudUpdate() = 0;
+    virtual void gunUpdate() { weaponCycle(); }
+    virtual void bgUpdate() = 0;
+    virtual void endGame() = 0;
+
+    // ---- the in-game menu ----
+    void openMenu();
+    void closeMenu();
+
+    LevelPtr level_;
+    ClipPtr scene_;  // the level's display object
+    ClipPtr scope_;
+    SniperHud hud_;
+
+private:
+    void onTilt(float x, float z);
+    // Listens for a touch on the panel that is shown, to leave.
+    void listenToPanel(const ClipPtr& panel);
+    void showPanelCounts(const ClipPtr& panel);
+    void showPanelAccuracy(const ClipPtr& panel);
+
+    bool previewDone_ = false;
+    bool hasReading_ = false;
+    bool placeOnFirstReading_ = false;
+    bool listeningToTilt_ = false;
+    // This screen's own accelerometer key: a screen that replaces another of its kind must
+    // not lose its listener when the old one goes.
+    std::string tiltKey_;
+};
+
+}  // namespace ls
