@@ -33,7 +33,8 @@ ClipDefPtr makeScene() {
     ClipDefPtr street = loadSvg("missions/mission1_street.svg", "bg_mission1_street");
     ClipDefPtr car = carPicture();
     return withParts(street, "bg_mission1_scene",
-                     {{"hitter", partOf(car, "body"), kCarX, kCarY},
+                     {{"hitter", partOf(street, "furniture"), 0, 0},
+                      {"hitter", partOf(car, "body"), kCarX, kCarY},
                       {"glass", partOf(car, "windows"), kCarX, kCarY},
                       {"noHit", car, kCarX, kCarY}});
 }
