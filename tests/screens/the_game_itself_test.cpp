@@ -39,8 +39,11 @@ ClipPtr makeTarget(const std::string& name) {
 struct RangeOptions {
     bool timed = false;
     // Run once the game has started, before the deploy (the screen reads these on creation).
-    std::function<void()> before;
+    std::function<void()> before = nullptr;
 };
+
+RangeOptions timedLevel(std::function<void()> before = nullptr) { return {true, std::move(before)}; }
+RangeOptions untimedLevel(std::function<void()> before) { return {false, std::move(before)}; }
 
 // Level coordinates: a wall (hitter) on the left, a window (glass) on the right, targets A
 // and B overlapping at the origin with a cover strip across their bodies at y 60..80, and
@@ -149,7 +152,7 @@ TEST(Accuracy, QuotientFirstThenFloor) {
 }
 
 TEST(TheGameItself, PlacesTheLevelAndTheHud) {
-    Range r({.timed = true});
+    Range r(timedLevel());
     EXPECT_EQ(r.game.shell().shownScreens(), std::vector<std::string>{"the_game_itself"});
     EXPECT_FLOAT_EQ(r.scene().scaleX(), 0.5f);
     EXPECT_EQ(r.st().bgMaxX, 1400);
@@ -194,7 +197,7 @@ TEST(TheGameItself, ZoomBoundsAndTheClockOfATimedLevel) {
         {479.5f, 320, true, 0, 0},                                // -0.5 rounds up to 0
     };
     for (const Case& c : cases) {
-        Range r({.timed = true});
+        Range r(timedLevel());
         r.pastPreview();
         EXPECT_FALSE(r.level->secTimer->running());
         r.press(c.x, c.y);
@@ -205,7 +208,7 @@ TEST(TheGameItself, ZoomBoundsAndTheClockOfATimedLevel) {
         EXPECT_FLOAT_EQ(r.scene().y(), c.sceneY) << c.x << "," << c.y;
         EXPECT_TRUE(r.level->secTimer->running());
         EXPECT_TRUE(r.level->milisecTimer->running());
-        if (c.zooms) EXPECT_EQ(r.played("scopeInSound"), 1);
+        EXPECT_EQ(r.played("scopeInSound"), c.zooms ? 1 : 0);
     }
 }
 
@@ -234,10 +237,10 @@ TEST(TheGameItself, TiltPansByTheGainAndTheInverts) {
         {false, false, -1, -0.9f, true, -5, 0},
     };
     for (const Case& c : cases) {
-        Range r({.before = [&] {
+        Range r(untimedLevel([&] {
             G::invertX = c.invertX;
             G::invertY = c.invertY;
-        }});
+        }));
         r.pastPreview();
         r.zoomCentre();
         if (c.holdBreath) {
@@ -349,6 +352,20 @@ TEST(TheGameItself, TheBreathCounterMayFallBelowZero) {
     EXPECT_EQ(r.st().breatheNum, -1);
 }
 
+TEST(TheGameItself, TheTunnelHoldsItsFrameOnceTheCounterIsLow) {
+    Range r;
+    r.pastPreview();
+    r.zoomCentre();
+    r.game.down(kBreathX, kBreathY, 1);
+    r.game.ticks(6);
+    r.game.up(kBreathX, kBreathY, 1);
+    r.game.ticks();  // shows 6, then falls to 1
+    EXPECT_EQ(r.st().breatheNum, 1);
+    r.game.ticks(3);
+    EXPECT_EQ(r.hud("tunnel")->currentFrame(), 6);
+    EXPECT_EQ(r.st().breatheNum, 1);
+}
+
 TEST(TheGameItself, BreathIsRefusedWhileNotAimingAndFiringEndsItSilently) {
     Range r;
     r.pastPreview();
@@ -450,8 +467,12 @@ TEST(TheGameItself, WhatOneShotHits) {
         EXPECT_NEAR(tracer->y(), c.ly, 1e-3) << c.what;
         EXPECT_EQ(bool(impact), c.impact) << c.what;
         EXPECT_EQ(bool(crack), c.crack) << c.what;
-        if (impact) EXPECT_FLOAT_EQ(impact->scaleX(), 0.5f);
-        if (crack) EXPECT_FLOAT_EQ(crack->scaleY(), 0.5f);
+        if (impact) {
+            EXPECT_FLOAT_EQ(impact->scaleX(), 0.5f);
+        }
+        if (crack) {
+            EXPECT_FLOAT_EQ(crack->scaleY(), 0.5f);
+        }
         // The kick moves the scene 70 down.
         EXPECT_NEAR(r.scene().y(), -c.ly * 2 + 70, 1e-3) << c.what;
     }
@@ -637,13 +658,13 @@ TEST(TheGameItself, QuittingRestoresAPractiseRangesCounters) {
         int shotsAfter, sniperHitsAfter;
     } cases[] = {{true, 100, 40}, {false, 102, 43}};
     for (const Case& c : cases) {
-        Range r({.timed = true, .before = [&] {
-                     G::shots = 100;
-                     G::hits = 50;
-                     G::sniperShots = 80;
-                     G::sniperHits = 40;
-                     G::practiseMission = c.practise;
-                 }});
+        Range r(timedLevel([&] {
+            G::shots = 100;
+            G::hits = 50;
+            G::sniperShots = 80;
+            G::sniperHits = 40;
+            G::practiseMission = c.practise;
+        }));
         threeHitsInTwoShots(r);
         EXPECT_TRUE(r.level->secTimer->running());
         r.press(kMenuX, kMenuY);
@@ -666,7 +687,7 @@ TEST(TheGameItself, QuittingRestoresAPractiseRangesCounters) {
 }
 
 TEST(TheGameItself, TheClockShowsTheLevelsTimeWithTheLeadingZero) {
-    Range r({.timed = true});
+    Range r(timedLevel());
     r.level->mins = 0;
     r.level->secs = 12;
     r.level->milisecs = 5;
