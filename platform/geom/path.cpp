@@ -131,7 +131,8 @@ void Path::flatten(const Matrix& m, float tolerance, Polylines& out) const {
                 pi += 2;
                 if (!open) begin(last);
                 Vec2 dd = last - c * 2 + p;
-                int n = segmentsFor(std::hypot(dd.x, dd.y) / 8, tolerance);
+                // A quadratic strays from its chord by at most |P0 - 2C + P1| / 4.
+                int n = segmentsFor(std::hypot(dd.x, dd.y) / 4, tolerance);
                 for (int i = 1; i <= n; ++i) {
                     float t = float(i) / n, u = 1 - t;
                     out.addPoint({u * u * last.x + 2 * u * t * c.x + t * t * p.x,

@@ -40,6 +40,20 @@ TEST(PathFlatten, CurvesStayWithinTolerance) {
     EXPECT_FALSE(polygonContains(poly, FillRule::NonZero, {213, 213}));
 }
 
+TEST(PathFlatten, QuadraticsStayWithinTolerance) {
+    // A parabola y = x^2 / 100 from x = -100 to 100 as one quadratic curve.
+    Path arc;
+    arc.moveTo(-100, 100).quadTo(0, -100, 100, 100);
+    Polylines poly;
+    const float tol = 0.25f;
+    arc.flatten(Matrix{}, tol, poly);
+    for (size_t i = 0; i + 1 < poly.points.size(); ++i) {
+        Vec2 a = poly.points[i], b = poly.points[i + 1];
+        float mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        EXPECT_LE(std::abs(my - mx * mx / 100), tol * 1.01f) << "segment " << i;
+    }
+}
+
 TEST(PathFlatten, UnclosedContourIsFilledAsClosed) {
     Path tri;
     tri.moveTo(0, 0).lineTo(10, 0).lineTo(0, 10);
