@@ -18,6 +18,7 @@
 #include "platform/render/png_io.h"
 #include "platform/render/stage_renderer.h"
 #include "platform/sdl/fingers.h"
+#include "platform/sdl/help_overlay.h"
 #include "platform/sdl/input_queue.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/sdl_sound.h"
@@ -40,7 +41,7 @@ enum class Action {
     Back, Home, Search, DeviceMenu,              // device keys
     Fire, Breath, ZoomOut, HudMenu, Pad,         // shortcuts to the HUD's controls
     LeanLeft, LeanRight, LeanUp, LeanDown,       // the pretend device's tilt
-    FullScreen,                                  // the window itself
+    FullScreen, Help,                            // the window itself
 };
 
 struct KeyRow {
@@ -61,6 +62,7 @@ const KeyRow kKeys[] = {
     {SDL_SCANCODE_UP, Action::LeanUp},         {SDL_SCANCODE_W, Action::LeanUp},
     {SDL_SCANCODE_DOWN, Action::LeanDown},     {SDL_SCANCODE_S, Action::LeanDown},
     {SDL_SCANCODE_F11, Action::FullScreen},
+    {SDL_SCANCODE_F1, Action::Help},           {SDL_SCANCODE_TAB, Action::Help},
 };
 
 struct ButtonRow {
@@ -413,6 +415,10 @@ private:
             queue_.push(down ? shortcuts_.press(row.shortcut, session_.stage()) : shortcuts_.release(row.shortcut));
             return;
         }
+        if (a == Action::Help && down) {
+            help_ = !help_;
+            dirty_ = true;
+        }
         if (a == Action::FullScreen && down) {
             bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -557,8 +563,17 @@ private:
         stageRenderer_->render(session_.stage().root(), frame_);
     }
 
+    // The controls card over the frame (never part of the stage or of a screenshot).
+    void drawHelp() {
+        if (!helpCard_) helpCard_ = makeHelpOverlay();
+        Canvas canvas(frame_);
+        stageRenderer_->drawClip(*helpCard_, StageRenderer::stageToFrame(frame_.width(), frame_.height()),
+                                 ColorTransform{}, canvas);
+    }
+
     void present() {
         drawFrame();
+        if (help_) drawHelp();
         if (texture_ && (textureW_ != frame_.width() || textureH_ != frame_.height())) {
             SDL_DestroyTexture(texture_);
             texture_ = nullptr;
@@ -604,6 +619,8 @@ private:
     int textureW_ = 0, textureH_ = 0;
     Framebuffer frame_;
     std::unique_ptr<StageRenderer> stageRenderer_;
+    bool help_ = false;
+    ClipPtr helpCard_;
 
     InputQueue queue_;
     enum class Pointer { Free, Mouse, Touch };
