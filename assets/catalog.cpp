@@ -15,6 +15,7 @@ constexpr RegisterFn kFamilies[] = {
     registerWeapons,
     registerMarks,
     registerRangeProps,
+    registerTitle,
     registerMenuArt,
     registerMission0,
     registerMission1,

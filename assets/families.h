@@ -10,6 +10,7 @@ void registerScope(AssetLibrary& library);       // scope, scopeFade
 void registerWeapons(AssetLibrary& library);     // gunClip, gunAR
 void registerMarks(AssetLibrary& library);       // tracer and impact marks
 void registerRangeProps(AssetLibrary& library);  // bottle, targetPopper, targetPopperRed
+void registerTitle(AssetLibrary& library);       // splashClip and the title screen's panels
 void registerMenuArt(AssetLibrary& library);    // mission_selecter, magTransition, statBar, achievements_list
 void registerMission0(AssetLibrary& library);    // bg_mission0_scene, bg_mission0_cover1
 void registerMission1(AssetLibrary& library);    // bg_mission1_scene, bg_m1c1, target_m1t1, target_m1t2
