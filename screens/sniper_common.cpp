@@ -171,9 +171,11 @@ int SniperScreen::loadPreview() {
     int frame = load->currentFrame();
     if (frame != kPreviewEnd) load->play();
     else load->setVisible(false);
+    // The rifle is the view while not zoomed, so it gives way to the preview's scope too.
     if (frame == kPreviewScopeUp) {
         raiseScope();
         hud_.zoomButtons->setVisible(true);
+        hud_.rifleVision->setVisible(false);
         scene_->setScaleX(float(bgScaleX * zoomNum));
         scene_->setScaleY(float(bgScaleY * zoomNum));
     }
@@ -181,6 +183,7 @@ int SniperScreen::loadPreview() {
         scene_->setScaleX(float(bgScaleX));
         scene_->setScaleY(float(bgScaleY));
         hud_.zoomButtons->setVisible(false);
+        hud_.rifleVision->setVisible(true);
         takeScopeAway();
     }
     if (frame >= kPreviewScopeDown || load->totalFrames() < kPreviewScopeDown) previewDone_ = true;

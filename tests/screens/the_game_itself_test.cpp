@@ -173,12 +173,14 @@ TEST(TheGameItself, LoadPreviewShowsTheScopeFromTenToThirtyAndRefusesPressesMean
     EXPECT_TRUE(r.screen().scope());
     EXPECT_FLOAT_EQ(r.scene().scaleX(), 2.0f);
     EXPECT_TRUE(r.hud("zoomButtons")->visible());
+    EXPECT_FALSE(r.hud("rifleVision")->visible());
     r.zoomCentre();  // refused: the preview's scope is up
     EXPECT_EQ(r.st().action, "idle");
     r.game.ticks(20);  // frame 30
     EXPECT_FALSE(r.screen().scope());
     EXPECT_FLOAT_EQ(r.scene().scaleX(), 0.5f);
     EXPECT_FALSE(r.hud("zoomButtons")->visible());
+    EXPECT_TRUE(r.hud("rifleVision")->visible());
     r.game.ticks(50);
     EXPECT_FALSE(r.hud("loadScreen")->visible());
     r.zoomCentre();
