@@ -842,6 +842,9 @@ void medal(Pic& pic, float cx, float cy, Color ribbon, Color disc, Color rim) {
 
 ClipDefPtr makeAchievementList() {
     ClipBuilder list("achievementEntries");
+    // A clear backing under the whole list: a finger between two entries is still on the list.
+    const float listBottom = kListTop + float(kAchievementKeys.size() - 1) * kEntryStep + kEntryH;
+    list.graphic(Pic().fill(rect(kEntryX, kListTop - 4, kEntryW, listBottom - kListTop + 8), rgb(0x000000, 0)).done());
     for (size_t i = 0; i < kAchievementKeys.size(); ++i) {
         const std::string key = kAchievementKeys[i];
         const float y = kListTop + float(i) * kEntryStep, x = kEntryX;
