@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace ls {
 
@@ -107,25 +106,30 @@ std::optional<std::vector<ScriptEvent>> parseScript(std::string_view text, Scrip
     return events;
 }
 
+namespace {
+// The shortest text that reads back to the same float.
+std::string shortest(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, end);
+}
+}  // namespace
+
 std::string formatScriptEvent(const ScriptEvent& e) {
-    char buf[96];
+    std::string tick = std::to_string(e.tick);
     switch (e.kind) {
         case ScriptEvent::Kind::Down:
         case ScriptEvent::Kind::Move:
         case ScriptEvent::Kind::Up: {
             const char* name = e.kind == ScriptEvent::Kind::Down ? "down"
                                : e.kind == ScriptEvent::Kind::Move ? "move" : "up";
-            std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g %d", (long long)e.tick, name, e.x, e.y, e.finger);
-            break;
+            return tick + " " + name + " " + shortest(e.x) + " " + shortest(e.y) + " " +
+                   std::to_string(e.finger);
         }
-        case ScriptEvent::Kind::Tilt:
-            std::snprintf(buf, sizeof buf, "%lld tilt %.9g %.9g", (long long)e.tick, e.x, e.y);
-            break;
-        case ScriptEvent::Kind::Key:
-            std::snprintf(buf, sizeof buf, "%lld key %s", (long long)e.tick, deviceKeyName(e.key));
-            break;
+        case ScriptEvent::Kind::Tilt: return tick + " tilt " + shortest(e.x) + " " + shortest(e.y);
+        case ScriptEvent::Kind::Key: return tick + " key " + deviceKeyName(e.key);
     }
-    return buf;
+    return tick;
 }
 
 }  // namespace ls

@@ -50,6 +50,7 @@ TEST(Script, RecordedLinesReadBackToTheSameEvents) {
         EXPECT_EQ((*events)[i].x, (*reparsed)[i].x);
     }
     EXPECT_EQ((*events)[2].finger, 3);
+    EXPECT_EQ(formatScriptEvent((*events)[0]), "0 tilt 0.125 -0.9") << "shortest round-trip numbers";
     EXPECT_EQ((*events)[4].key, DeviceKey::Back);
 }
 
