@@ -20,6 +20,8 @@ constexpr RegisterFn kFamilies[] = {
     registerMission0,
     registerMission1,
     registerMission5,
+    registerTraining,
+    registerPractise,
 };
 
 // Every sound the game plays; the files are generated into <asset dir>/sounds/.

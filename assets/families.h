@@ -15,5 +15,7 @@ void registerMenuArt(AssetLibrary& library);    // mission_selecter, magTransiti
 void registerMission0(AssetLibrary& library);    // bg_mission0_scene, bg_mission0_cover1
 void registerMission1(AssetLibrary& library);    // bg_mission1_scene, bg_m1c1, target_m1t1, target_m1t2
 void registerMission5(AssetLibrary& library);    // bg_mission5_scene, bg_m5c1, target_m5t1
+void registerTraining(AssetLibrary& library);    // bg_bottle_scene
+void registerPractise(AssetLibrary& library);    // bg_practise0/2/3_scene, p01_c, p01_noHit, p02_c, p03_c
 
 }  // namespace ls
