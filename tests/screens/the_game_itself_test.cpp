@@ -95,6 +95,8 @@ constexpr float kMenuX = 78, kMenuY = 50;       // the menu tab
 class Range {
 public:
     explicit Range(RangeOptions o = {}) {
+        // Deploy from the selection menu, as the player does.
+        game.shell().select_the_level();
         if (o.before) o.before();
         level = std::make_shared<bg_screenTest>(o);
         G::missionArray = {level};
