@@ -44,6 +44,8 @@ public:
             error = "'" + levelClass + "' is not in this build yet";
             return false;
         }
+        // As the menu deploys it: from the menu, which the play screen then replaces.
+        if (!shell_->screen(ScreenKind::LevelSelect)) shell_->select_the_level();
         return deployLevel(*shell_, levelClass);
     }
 
