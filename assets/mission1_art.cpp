@@ -3,6 +3,7 @@
 // at the driver's door (target_m1t2). The car is the cover bg_m1c1; its alarm flashes once
 // the level sets it playing. The scene holds the car's body in `hitter`, its windows in
 // `glass` and the whole car in `noHit`, at the cover's place.
+#include <algorithm>
 #include <string>
 
 #include "assets/clip_art.h"
@@ -69,44 +70,59 @@ FigureLook turned(FigureLook look) {
 }
 
 // Running away: the startle, then a sprint that carries the body `distance` along x and
-// fades it out at the end. Every frame notes on the target how far the body has gone, so a
-// shot that kills it mid-run drops it there.
+// fades it out at the end. The drift is baked into every body part's pose, frame by frame, so
+// the body is the `main` itself. Every frame notes on the target how far the body has gone,
+// so a shot that kills it mid-run drops it there.
 ClipDefPtr fleeing(const std::string& name, const FigureLook& look, float distance, int frames) {
-    constexpr int kStartle = 16;
-    ClipDefPtr body = figureAnimation(look, anim::atLeast(anim::panicRun(), frames), name + "_body");
-    ClipBuilder b(name);
-    b.frames(frames);
-    b.place("body", body, 1, frames)
-        .key(1, {}, Ease::Hold)
-        .key(kStartle, {}, Ease::Linear)
-        .key(frames - 12, {.x = distance * float(frames - 12 - kStartle) / float(frames - kStartle)}, Ease::Linear)
-        .key(frames, {.x = distance, .alpha = 0});
-    for (int f = 1; f <= frames; ++f)
-        b.codeAt(f, [](Clip& main) {
-            ClipPtr bodyNow = main.child("body");
-            if (main.parent() && bodyNow) main.parent()->vars["fleeX"] = bodyNow->x();
-        });
-    b.stopAt(frames);
-    return b.build();
+    constexpr int kStartle = 16, kFade = 12;
+    auto drift = [=](int f) {
+        float t = std::clamp(float(f - kStartle) / float(frames - kStartle), 0.0f, 1.0f);
+        return distance * t;
+    };
+    auto fade = [=](int f) { return std::clamp(float(frames - f) / float(kFade), 0.0f, 1.0f); };
+    ClipDefPtr run = figureAnimation(look, anim::atLeast(anim::panicRun(), frames), name + "_body");
+    auto def = std::make_shared<ClipDef>(*run);
+    def->className = name;
+    for (Placement& p : def->placements) {
+        std::vector<Keyframe> keys;
+        for (int f = p.firstFrame; f <= std::min(p.lastFrame, def->totalFrames); ++f) {
+            Pose pose = p.poseAt(f);
+            pose.x += drift(f);
+            pose.alpha *= fade(f);
+            keys.push_back({f, pose, Ease::Linear});
+        }
+        p.keys = std::move(keys);
+    }
+    for (int f = 1; f <= def->totalFrames; ++f) {
+        FrameAction note;
+        note.kind = FrameAction::Kind::Code;
+        note.code = [x = drift(f)](Clip& main) {
+            if (main.parent()) main.parent()->vars["fleeX"] = x;
+        };
+        def->actions.emplace_back(f, std::move(note));
+    }
+    def->finalize();
+    return def;
 }
 
-// A death where the man stands, or where his run had taken him (facing the way he ran).
+// A fall where the man stands, or where his run had taken him, facing the way he ran.
 ClipDefPtr dying(const std::string& name, const FigureLook& look, int frames) {
-    Animation fall = anim::atLeast(anim::deathCrumple(), frames);
-    ClipBuilder b(name);
-    b.frames(std::max(frames, fall.frames));
-    int last = b.def().totalFrames;
-    b.place("still", figureAnimation(look, fall, name + "_still"), 1, last);
-    b.place("running", figureAnimation(turned(look), fall, name + "_running"), 1, last);
-    b.codeAt(1, [](Clip& main) {
+    ClipDefPtr fall = figureAnimation(look, anim::atLeast(anim::deathCrumple(), frames), name + "_body");
+    auto def = std::make_shared<ClipDef>(*fall);
+    def->className = name;
+    FrameAction place;
+    place.kind = FrameAction::Kind::Code;
+    place.code = [](Clip& main) {
         Clip* target = main.parent();
-        auto it = target ? target->vars.find("fleeX") : main.vars.end();
-        bool ran = target && it != target->vars.end();
-        if (ClipPtr other = main.child(ran ? "still" : "running")) main.removeChild(other.get());
-        if (ran) main.setX(float(it->second));
-    });
-    b.stopAt(last);
-    return b.build();
+        if (!target) return;
+        auto it = target->vars.find("fleeX");
+        if (it == target->vars.end()) return;
+        main.setX(float(it->second));
+        main.setScaleX(-1);
+    };
+    def->actions.emplace_back(1, std::move(place));
+    def->finalize();
+    return def;
 }
 
 TargetState state(int frame, Animation idle) {

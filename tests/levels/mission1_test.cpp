@@ -135,14 +135,17 @@ TEST_F(BlackCar, ANearMissOnTheRunningBuyerDoesNotRestartHisRun) {
 }
 
 TEST_F(BlackCar, AManShotMidRunFallsWhereHisRunTookHim) {
+    Rect standing = buyer->child("main")->stageBounds();
     shoot(driver);
     game.ticks();
     ASSERT_TRUE(tickUntilMain(buyer, 45));
-    float runX = buyer->child("main")->child("body")->stageBounds().x0;
+    Rect running = buyer->child("main")->stageBounds();
     shoot(buyer);
     game.ticks();
     Rect fall = buyer->child("main")->stageBounds();
-    EXPECT_LT(std::abs(fall.x0 - runX), 40) << "he drops where he was, not back at the car";
+    float runCentre = (running.x0 + running.x1) / 2, fallCentre = (fall.x0 + fall.x1) / 2;
+    EXPECT_LT(running.x1, standing.x0) << "by then he has run clear of where he stood";
+    EXPECT_LT(std::abs(fallCentre - runCentre), 30) << "he drops where he was, not back at the car";
 }
 
 TEST_F(BlackCar, EndCodeStopsTheRulesAndTakesTheClipsAway) {
