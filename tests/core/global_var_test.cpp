@@ -85,7 +85,8 @@ TEST(SaveRecord, EveryMemberSurvivesASaveAndARestart) {
 
 TEST(Shell, MenuEntrySavesThenMarksTheGameStarted) {
     GameHarness game;
-    // The stand-in start goes to the menu, whose entry saved missionBottle as false.
+    game.shell().select_the_level();
+    // A first run's menu entry saves missionBottle as false, then sets it.
     const StoreKeys& rec = game.store().stored.at(globalVar::kRecordName);
     EXPECT_EQ(rec.size(), 64u);
     EXPECT_EQ(std::get<bool>(rec.at("missionBottle")), false);
@@ -96,6 +97,7 @@ TEST(Shell, MenuEntrySavesThenMarksTheGameStarted) {
 TEST(Shell, ARemoverCalledTwiceRemovesOnceAndTheBackKeyExits) {
     GameHarness game;
     the_game& shell = game.shell();
+    shell.select_the_level();
     ASSERT_TRUE(shell.screen(ScreenKind::LevelSelect));
     shell.remove_level_select();
     EXPECT_FALSE(shell.screen(ScreenKind::LevelSelect));

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "assets/library.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/services/log.h"
@@ -43,7 +45,8 @@ void writeTone(const fs::path& file, int ms) {
 
 class DeviceSoundTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::path(::testing::TempDir()) / "sdl_sound_test";
+    // One folder per process: ctest runs the cases of this file side by side.
+    fs::path dir = fs::path(::testing::TempDir()) / ("sdl_sound_test_" + std::to_string(::getpid()));
     std::string previousDir;
     std::unique_ptr<SoundService> sound;
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/display/builder.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/session.h"
@@ -66,7 +68,8 @@ std::string readAll(const fs::path& file) {
 
 class WindowRun : public ::testing::Test {
 protected:
-    fs::path dir = fs::path(::testing::TempDir()) / "sdl_window_test";
+    // One folder per process: ctest runs the cases of this file side by side.
+    fs::path dir = fs::path(::testing::TempDir()) / ("sdl_window_test_" + std::to_string(::getpid()));
     Options o;
 
     void SetUp() override {
