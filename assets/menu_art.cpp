@@ -266,16 +266,19 @@ void header(ClipBuilder& b, int frame, const std::string& title, const std::stri
 
 // A cover over a locked entry: a dark pane, a padlock and what unlocks it.
 ClipDefPtr lockCover(const std::string& cls, float x, float y, float w, float h, const std::string& hint = "",
-                     float lockSize = 46, float lockDx = 0, float lockDy = 0) {
+                     float lockSize = 46, float lockDx = 0, float lockDy = 0, const std::string& title = "") {
     Pic pic;
-    pic.fill(round(x, y, w, h, 14), menu::cover);
+    // A cover with a hint hides the entry's own text so the hint reads cleanly.
+    pic.fill(round(x, y, w, h, 14), hint.empty() ? Paint::solid(menu::cover) : vgrad(y, y + h, rgb(0x161b11), rgb(0x0b0e09)));
     pic.stroke(round(x + 1, y + 1, w - 2, h - 2, 13), rgb(0x9c9c8c, 0.35f), 1.5f);
-    float ly = hint.empty() ? y + h / 2 : y + h / 2 - 22;
+    // On a card the lock takes the picture's place and the hint the text's.
+    float ly = hint.empty() ? y + h / 2 : y + 112;
     padlock(pic, x + w / 2 + lockDx, ly + lockDy, lockSize, menu::lockGrey);
     ClipBuilder b(cls);
     b.graphic(pic.done());
     if (!hint.empty())
-        b.place("hint", paragraph(hint, x + 14, y + h / 2 + 16, w - 28, 60, 18, menu::dim), 1, 1);
+        b.place("hint", paragraph(hint, x + 18, y + 172, w - 36, 100, 20, menu::khaki), 1, 1);
+    if (!title.empty()) b.place("title", label(title, x + 10, y + 16, w - 20, 26, Align::Center, menu::lockGrey), 1, 1);
     return b.build();
 }
 
@@ -368,7 +371,7 @@ GraphicPtr reconPhoto(const Look& k, float x, float y, float w, float h) {
         case Look::Creek:
             pic.fill(rect(x, g + 4, w, 22), rgb(0x6fa3bd));
             for (int i = 0; i < 5; ++i) {
-                float tx = x + w * (0.08f + 0.22f * float(i));
+                float tx = x + w * (0.1f + 0.2f * float(i));
                 pic.fill(rect(tx - 4, horizon - 40, 8, 40), rgb(0x4a3a28));
                 pic.fill(circle(tx, horizon - 52, 26), rgb(0x3f6b3a));
             }
@@ -435,9 +438,9 @@ GraphicPtr reconPhoto(const Look& k, float x, float y, float w, float h) {
             break;
         case Look::Jungle:
             for (int i = 0; i < 6; ++i) {
-                float tx = x + w * (0.04f + 0.19f * float(i));
+                float tx = x + w * (0.1f + 0.16f * float(i));
                 pic.fill(rect(tx - 4, horizon - 70, 8, 90), rgb(0x4a3a28));
-                pic.fill(ellipse(tx, horizon - 76, 40, 16), rgb(0x2c5a2c));
+                pic.fill(ellipse(tx, horizon - 76, 32, 14), rgb(0x2c5a2c));
             }
             pic.fill(rect(x + w * 0.4f, g - 44, w * 0.24f, 44), rgb(0x6b5a3a));
             pic.fill(poly({x + w * 0.37f, g - 44, x + w * 0.52f, g - 70, x + w * 0.67f, g - 44}), rgb(0x8a7a4a));
@@ -604,7 +607,7 @@ void briefing(ClipBuilder& b, int slot) {
     b.place("photoTag", label("RECON", -440, 104, 200, 18, Align::Left, menu::dim), f, f);
     // the briefing text on a panel
     b.place("textPanel", still("briefPanel", panelPic(-16, -212, 472, 330)), f, f);
-    b.place("briefing", paragraph(m.briefing, 4, -198, 436, 280, 21, menu::text), f, f);
+    b.place("briefing", paragraph(m.briefing, 4, -198, 436, 300, 22, menu::text), f, f);
     // weapon
     b.place("weaponPanel", still("weaponPanel", panelPic(-16, 130, 472, 70)), f, f);
     b.place("weaponTag", label("WEAPON", 2, 152, 120, 20, Align::Left, menu::dim), f, f);
@@ -650,8 +653,8 @@ void practisePage(ClipBuilder& b) {
         {"practise3_deploy", "CARBINE RANGE", "A field full of targets to clear at speed.", Weapon::Carbine},
     };
     for (int i = 0; i < 3; ++i) b.place(cards[i].control, card(cards[i], cardX(i), "START"), f, f);
-    b.place("pracPistol", lockCover("lockCover", cardX(1), kCardY, kCardW, kCardH, "Win THE BRIEFCASE to open the pistol range.", 70), f, f);
-    b.place("pracM4", lockCover("lockCover", cardX(2), kCardY, kCardW, kCardH, "Win WINTER CABIN to open the carbine range.", 70), f, f);
+    b.place("pracPistol", lockCover("lockCover", cardX(1), kCardY, kCardW, kCardH, "Win THE BRIEFCASE to open the pistol range.", 70, 0, 0, "PISTOL RANGE"), f, f);
+    b.place("pracM4", lockCover("lockCover", cardX(2), kCardY, kCardW, kCardH, "Win WINTER CABIN to open the carbine range.", 70, 0, 0, "CARBINE RANGE"), f, f);
     b.place("back_starter", backButton("back_starter"), f, f);
 }
 
@@ -681,8 +684,8 @@ void challengesPage(ClipBuilder& b) {
     b.place("zero", label("0", secsR - 2 * d - 2 * g, by - 6, d + 2 * g, size, Align::Right, menu::text), f, f);
     b.place("timeColon", label(":", colonL, by - 6, 0.42f * size, size, Align::Center, menu::text), f, f);
     b.place("score_timedMins", label("0", colonL - 90, by - 6, 90, size, Align::Right, menu::text), f, f);
-    b.place("chalPistol", lockCover("lockCover", cardX(1), kCardY, kCardW, kCardH, "Win HOSTAGE to open kick-ups.", 70), f, f);
-    b.place("chalM4", lockCover("lockCover", cardX(2), kCardY, kCardW, kCardH, "Win THE BRIDGE to open the timed assault.", 70), f, f);
+    b.place("chalPistol", lockCover("lockCover", cardX(1), kCardY, kCardW, kCardH, "Win HOSTAGE to open kick-ups.", 70, 0, 0, "PISTOL KICK-UPS"), f, f);
+    b.place("chalM4", lockCover("lockCover", cardX(2), kCardY, kCardW, kCardH, "Win THE BRIDGE to open the timed assault.", 70, 0, 0, "TIMED ASSAULT"), f, f);
     b.place("back_starter", backButton("back_starter"), f, f);
 }
 
@@ -707,11 +710,11 @@ void statisticsPage(ClipBuilder& b) {
     }
     // shooting table
     b.place("shootPanel", still("statPanel", panelPic(-136, -216, 592, 420)), f, f);
-    const float cName = -120, cShots = 30, cHits = 130, cPerc = 210, cBar = 236;
-    b.place("colShots", label("SHOTS", cShots - 100, -204, 100, 20, Align::Right, menu::accent), f, f);
-    b.place("colHits", label("HITS", cHits - 90, -204, 90, 20, Align::Right, menu::accent), f, f);
-    b.place("colPerc", label("ACC %", cPerc - 80, -204, 80, 20, Align::Right, menu::accent), f, f);
-    b.place("colBar", label("ACCURACY", cBar, -204, 200, 20, Align::Left, menu::accent), f, f);
+    const float cName = -120, cShots = 110, cHits = 200, cPerc = 280, cBar = 294;
+    b.place("colShots", label("SHOTS", cShots - 96, -204, 96, 20, Align::Right, menu::accent), f, f);
+    b.place("colHits", label("HITS", cHits - 88, -204, 88, 20, Align::Right, menu::accent), f, f);
+    b.place("colPerc", label("ACC %", cPerc - 76, -204, 76, 20, Align::Right, menu::accent), f, f);
+    b.place("colBar", label("ACCURACY", cBar, -204, 150, 20, Align::Left, menu::accent), f, f);
     struct Weapons {
         const char* name;
         const char* shots;
@@ -726,10 +729,10 @@ void statisticsPage(ClipBuilder& b) {
     for (int i = 0; i < 4; ++i) {
         const float y = -150 + float(i) * 84 + (i == 3 ? 24 : 0);
         const Color nameColor = i == 3 ? menu::accent : menu::text;
-        b.place("weaponLabel", label(ws[i].name, cName, y, 150, 24, Align::Left, nameColor), f, f);
-        b.place(ws[i].shots, label("0", cShots - 110, y - 2, 110, 26, Align::Right, menu::text), f, f);
-        b.place(ws[i].hits, label("0", cHits - 100, y - 2, 100, 26, Align::Right, menu::text), f, f);
-        b.place(ws[i].perc, label("0", cPerc - 80, y - 2, 80, 26, Align::Right, menu::text), f, f);
+        b.place("weaponLabel", label(ws[i].name, cName, y + 1, 126, 22, Align::Left, nameColor), f, f);
+        b.place(ws[i].shots, label("0", cShots - 96, y - 2, 96, 26, Align::Right, menu::text), f, f);
+        b.place(ws[i].hits, label("0", cHits - 88, y - 2, 88, 26, Align::Right, menu::text), f, f);
+        b.place(ws[i].perc, label("0", cPerc - 76, y - 2, 76, 26, Align::Right, menu::text), f, f);
         b.place(ws[i].bar, "statBar", f, f).at(cBar, y + 4);
     }
     b.place("totalRule", still("rule", Pic().fill(rect(-120, 88, 560, 2), rgb(0xf2a93b, 0.5f)).done()), f, f);
@@ -775,7 +778,7 @@ ClipDefPtr makeMenu() {
 
 // ---- the statistics bar: frame p shows p per cent (frame 1 empty, frame 100 full) ----
 
-constexpr float kBarW = 200, kBarH = 24;
+constexpr float kBarW = 150, kBarH = 24;
 
 ClipDefPtr makeStatBar() {
     constexpr int kFrames = 100;

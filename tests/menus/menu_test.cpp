@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "../support/game_harness.h"
 #include "assets/library.h"
@@ -535,6 +536,51 @@ TEST(Catalogue, PercentOfTakesTheQuotientFirst) {
         int p;
     } cases[] = {{29, 100, 28}, {58, 100, 57}, {4, 3, 133}, {0, 5, 0}, {3, 0, 0}, {1, 3, 33}, {2, 3, 66}};
     for (const Case& c : cases) EXPECT_EQ(percentOf(c.part, c.whole), c.p) << c.part << "/" << c.whole;
+}
+
+}  // namespace
+}  // namespace ls
+
+namespace ls {
+namespace {
+
+// Every page of the menu clip and the list screen: texts of at least 18 stage pixels and
+// controls of at least 80 x 80, as placed by the game (origin at the stage centre).
+void checkReadable(const Clip& c, const std::string& where, std::vector<std::string>& problems) {
+    if (const TextField* t = c.textField()) {
+        Matrix m = c.stageMatrix();
+        float scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+        if (t->size * scale < 18) problems.push_back(where + ": text '" + t->text + "' below 18 px");
+    }
+    if (c.touchTarget()) {
+        Rect b = c.stageBounds();
+        if (b.x1 - b.x0 < 80 || b.y1 - b.y0 < 80) problems.push_back(where + ": control " + c.name() + " below 80 px");
+    }
+    for (int i = 0; i < c.numChildren(); ++i) checkReadable(*c.childAt(i), where, problems);
+}
+
+TEST(MenuArt, EveryPageReadsAndEveryControlTakesAThumb) {
+    GameHarness game;
+    std::vector<std::string> problems;
+    ClipPtr menu = AssetLibrary::instance().make("mission_selecter", "mission_selecter");
+    ClipPtr holder = Clip::container("holder");
+    holder->setPosition(480, 320);
+    game.stage().root().addChild(holder);
+    holder->addChild(menu);
+    ASSERT_EQ(menu->totalFrames(), 25);
+    for (int f = 1; f <= menu->totalFrames(); ++f) {
+        menu->gotoAndStop(f);
+        checkReadable(*menu, "frame " + std::to_string(f) + " " + menu->currentLabel(), problems);
+    }
+    EXPECT_EQ(menu->currentLabel(), "achievements");
+    menu->gotoAndStop("credits");
+    EXPECT_EQ(menu->currentFrame(), 24);
+    ClipPtr list = AssetLibrary::instance().make("achievements_list", "achievementsList");
+    holder->addChild(list);
+    checkReadable(*list, "achievements_list", problems);
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    ClipPtr bar = AssetLibrary::instance().make("statBar");
+    EXPECT_GE(bar->totalFrames(), 100);
 }
 
 }  // namespace
