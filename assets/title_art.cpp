@@ -399,19 +399,18 @@ ClipDefPtr intro() {
     b.place("skyline", outpost, 1, last).key(1, {.x = 48}, Ease::Out).key(300, {});
     b.place("ridgeNear", layer(backdrop, "ridgeNear"), 1, last).key(1, {.x = 84}, Ease::Out).key(300, {});
 
-    // The scope sweeps the ridge, lingers on the outpost and the water tower, then settles
-    // on the title and shrinks into its first O.
+    // The scope sweeps the ridge, lingers on the cactus and the rocks, follows the birds for
+    // a moment, then settles on the title and shrinks into its first O.
     const float ox = kTitleLeft + kLetterStep + 32, oy = kTitleTop + 48;
     auto sweep = [&](PlacementBuilder pb) {
-        pb.key(50, {.x = -600, .y = 40, .alpha = 0}, Ease::Out)
-            .key(82, {.x = -330, .y = 8}, Ease::InOut)
-            .key(108, {.x = -300, .y = 14}, Ease::Hold)
-            .key(126, {.x = -300, .y = 14}, Ease::InOut)
-            .key(150, {.x = -110, .y = 52}, Ease::Hold)
-            .key(164, {.x = -110, .y = 52}, Ease::InOut)
-            .key(200, {.x = 302, .y = 2}, Ease::Hold)
-            .key(222, {.x = 302, .y = 2}, Ease::InOut)
-            .key(252, {.x = ox + 8, .y = oy + 6}, Ease::InOut)
+        pb.key(50, {.x = -600, .y = 60, .alpha = 0}, Ease::Out)
+            .key(82, {.x = -384, .y = 62}, Ease::Hold)
+            .key(104, {.x = -384, .y = 62}, Ease::InOut)
+            .key(150, {.x = 400, .y = 84}, Ease::Hold)
+            .key(172, {.x = 400, .y = 84}, Ease::InOut)
+            .key(206, {.x = 150, .y = -150}, Ease::Linear)
+            .key(226, {.x = 205, .y = -160}, Ease::InOut)
+            .key(254, {.x = ox + 8, .y = oy + 6}, Ease::InOut)
             .key(264, {.x = ox, .y = oy}, Ease::Hold)
             .key(272, {.x = ox, .y = oy}, Ease::In)
             .key(292, {.x = ox, .y = oy, .scaleX = 0.3f, .scaleY = 0.3f, .alpha = 0});
@@ -577,7 +576,7 @@ ClipDefPtr splashClip() {
 // ---- New Game confirmation ----
 
 ClipDefPtr menuNewGame() {
-    const float w = 620, h = 350;
+    const float w = 620, h = 400;
     ClipBuilder b("menu_newGame");
     b.graphic(cardPic(w, h, rgb(0x8c2b22)).done());
     b.place("title", textClip("START A NEW GAME?", -w / 2, -h / 2 + 16, w, 44, centred(32)), 1, 1);

@@ -421,7 +421,9 @@ TEST(TitleLook, TextsAreReadableAndControlsThumbSized) {
             p->gotoAndStop(f);
             for (const char* control : {"buttonClose", "buttonNext", "buttonBack", "touchYes", "touchNo", "buttonTilt",
                                         "buttonJoystick", "buttonX", "buttonY"})
-                if (ClipPtr c = p->child(control)) EXPECT_TRUE(c->touchTarget()) << panel << "." << control;
+                if (ClipPtr c = p->child(control)) {
+                    EXPECT_TRUE(c->touchTarget()) << panel << "." << control;
+                }
             checkReadable(*p, panel + std::string("@") + std::to_string(f), faults);
             for (const char* toggle : {"toggleX", "toggleY", "toggleTilt", "block"})
                 if (ClipPtr c = p->child(toggle)) {
