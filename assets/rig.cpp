@@ -19,17 +19,6 @@ float lerpAngle(float a, float b, float t) {
     return a + d * t;
 }
 
-float eased(Ease e, float t) {
-    switch (e) {
-        case Ease::Linear: return t;
-        case Ease::In: return t * t;
-        case Ease::Out: return t * (2 - t);
-        case Ease::InOut: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::Hold: return 0;
-    }
-    return t;
-}
-
 // A point rotated by a bone rotation.
 Vec2 rot(Vec2 v, float degrees) {
     float r = degrees * kDeg, c = std::cos(r), s = std::sin(r);
@@ -77,7 +66,7 @@ BodyPose Animation::poseAt(int frame) const {
         bFrame = frames + 1;
     }
     if (!b || frame <= a.frame || bFrame <= a.frame) return a.pose;
-    float t = eased(a.ease, float(frame - a.frame) / float(bFrame - a.frame));
+    float t = easeProgress(a.ease, float(frame - a.frame) / float(bFrame - a.frame));
     return mix(a.pose, b->pose, t);
 }
 

@@ -74,6 +74,21 @@ void rosterFail(const Level& level) {
 
 namespace {
 
+// The screen class the shell makes for a play screen kind, by the control setting.
+const char* screenClassFor(PlayScreen screen) {
+    bool stick = G::joystick;
+    switch (screen) {
+        case P::Sniper: return stick ? "the_game_itself_joystick" : "the_game_itself";
+        case P::Pistol: return "the_game_itself2";
+        case P::Carbine: return "the_game_itself3";
+        case P::Training: return stick ? "the_game_training_joystick" : "the_game_training";
+        case P::SniperChallenge: return stick ? "the_game_sniperChallenge_joystick" : "the_game_sniperChallenge";
+        case P::PistolChallenge: return "the_game_pistolChallenge";
+        case P::CarbineChallenge: return "the_game_carbineChallenge";
+    }
+    return "";
+}
+
 void askForScreen(the_game& shell, PlayScreen screen) {
     switch (screen) {
         case P::Sniper: shell.play_the_game(); break;
@@ -100,6 +115,11 @@ bool deployLevel(the_game& shell, const std::string& levelClass) {
         if (!found) return false;
         screen = found->screen;
         practise = found->practise;
+    }
+    // Nothing is built or flagged for a play screen this build does not have yet.
+    if (!screenExists(screenClassFor(screen))) {
+        makeScreen(screenClassFor(screen), shell);  // logs it once
+        return false;
     }
     LevelPtr level = makeLevel(levelClass);
     if (!level) return false;

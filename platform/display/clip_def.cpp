@@ -4,9 +4,7 @@
 
 namespace ls {
 
-namespace {
-
-float eased(Ease e, float t) {
+float easeProgress(Ease e, float t) {
     switch (e) {
         case Ease::Linear: return t;
         case Ease::In: return t * t;
@@ -16,6 +14,8 @@ float eased(Ease e, float t) {
     }
     return t;
 }
+
+namespace {
 
 float mix(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -28,7 +28,7 @@ Pose Placement::poseAt(int frame) const {
     const Keyframe& a = keys[k];
     if (k + 1 >= keys.size() || a.ease == Ease::Hold || frame <= a.frame) return a.pose;
     const Keyframe& b = keys[k + 1];
-    float t = eased(a.ease, float(frame - a.frame) / float(b.frame - a.frame));
+    float t = easeProgress(a.ease, float(frame - a.frame) / float(b.frame - a.frame));
     return {mix(a.pose.x, b.pose.x, t),           mix(a.pose.y, b.pose.y, t),
             mix(a.pose.scaleX, b.pose.scaleX, t), mix(a.pose.scaleY, b.pose.scaleY, t),
             mix(a.pose.rotation, b.pose.rotation, t), mix(a.pose.alpha, b.pose.alpha, t)};

@@ -36,6 +36,9 @@ struct Pose {
 
 enum class Ease : uint8_t { Linear, In, Out, InOut, Hold };
 
+// How far along (0..1) an eased move is at time t (0..1); Hold stays at 0.
+float easeProgress(Ease e, float t);
+
 struct Keyframe {
     int frame = 1;
     Pose pose;
