@@ -13,16 +13,12 @@ foreach(src IN LISTS ls_art_sources)
 endforeach()
 add_custom_target(ls_art ALL DEPENDS ${ls_art_outputs})
 
-# Whatever reads pictures at run time builds after the copy, even when built on its own; the
-# asset tests also check that every sound of the library has been generated.
-function(ls_art_consumers)
-  foreach(t IN ITEMS longshot test_assets test_core test_headless contactsheet)
-    if(TARGET ${t})
-      add_dependencies(${t} ls_art)
-    endif()
-  endforeach()
+# Whatever reads pictures links the asset library, so it builds after the copy, even when
+# built on its own; the asset tests also check that every sound has been generated.
+add_dependencies(ls_assets ls_art)
+function(ls_sound_consumers)
   if(TARGET test_assets AND TARGET sounds)
     add_dependencies(test_assets sounds)
   endif()
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ls_art_consumers)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ls_sound_consumers)
