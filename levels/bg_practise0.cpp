@@ -2,8 +2,6 @@
 // five of them sliding to and fro and one bobbing up and down behind its berm. They never
 // stop coming back up, the range never ends, and a near miss never makes a popper wobble
 // (their `dead` stays unset), so only a clean hit counts.
-#include <array>
-
 #include "core/level.h"
 #include "levels/range_patrol.h"
 
@@ -13,7 +11,7 @@ class bg_practise0 : public Level {
 public:
     static constexpr int kTargets = 20;
     ClipPtr cover;
-    std::array<ClipPtr, kTargets> poppers;  // targets1 .. targets20
+    std::vector<ClipPtr> poppers;  // targets1 .. targets20
 
     bg_practise0() : Level("bg_practise0") {
         hitDisplay = true;
@@ -39,13 +37,7 @@ public:
         };
         // A later target is drawn over an earlier one.
         static constexpr int kOrder[kTargets] = {1, 2, 4, 3, 5, 6, 7, 8, 10, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-        for (int n : kOrder) {
-            const R& r = kTable[n - 1];
-            ClipPtr t = place(r.className, r.x, r.y, "targets" + std::to_string(n));
-            t->setScale(r.scale);
-            if (r.rotation != 0) t->setRotation(r.rotation);
-            poppers[size_t(n - 1)] = t;
-        }
+        poppers = range::placeTargets(kTable, kOrder, [this](auto&&... a) { return place(a...); });
 
         using P = range::Patrol;
         using A = P::Axis;
@@ -59,14 +51,14 @@ public:
             {17, A::X, 0.25, 470, 485, false},
             {20, A::X, 0.25, 625, 690, false},
         };
-        patrols_ = std::make_unique<range::Patrols>(kPatrols, std::vector<ClipPtr>(poppers.begin(), poppers.end()));
+        patrols_ = std::make_unique<range::Patrols>(kPatrols, poppers);
 
         cover = place("p01_c", 92, -23, "cover");
         startAmbience("ambience_desert1", 99);
         cover->addTickHandler("coverUpdate", [this] { patrols_->step(); });
     }
 
-    std::vector<ClipPtr> targets() override { return {poppers.begin(), poppers.end()}; }
+    std::vector<ClipPtr> targets() override { return poppers; }
 
     void endCode() override { cover->removeTickHandler("coverUpdate"); }
 

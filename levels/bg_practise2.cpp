@@ -1,8 +1,6 @@
 // The pistol practise range: fourteen poppers close up behind timber barricades, three of
 // them sliding along their lanes. A knocked-down popper springs back up and is armed again,
 // and a near miss makes a standing one wobble.
-#include <array>
-
 #include "core/level.h"
 #include "levels/range_patrol.h"
 
@@ -12,7 +10,7 @@ class bg_practise2 : public Level {
 public:
     static constexpr int kTargets = 14;
     ClipPtr cover;
-    std::array<ClipPtr, kTargets> poppers;  // targets1 .. targets14
+    std::vector<ClipPtr> poppers;  // targets1 .. targets14
 
     bg_practise2() : Level("bg_practise2") {
         humveeDisplay = false;
@@ -30,13 +28,8 @@ public:
             {13, "targetPopper", -298, 61, 0.7f, 0},     {14, "targetPopper", -325, 68, 0.7f, 0},
         };
         static constexpr int kOrder[kTargets] = {1, 2, 4, 3, 5, 6, 7, 8, 10, 9, 11, 12, 13, 14};
-        for (int n : kOrder) {
-            const R& r = kTable[n - 1];
-            ClipPtr t = place(r.className, r.x, r.y, "targets" + std::to_string(n));
-            t->setScale(r.scale);
-            setTargetDead(*t, false);
-            poppers[size_t(n - 1)] = t;
-        }
+        poppers = range::placeTargets(kTable, kOrder, [this](auto&&... a) { return place(a...); });
+        for (const ClipPtr& t : poppers) setTargetDead(*t, false);
 
         using P = range::Patrol;
         using A = P::Axis;
@@ -46,14 +39,14 @@ public:
             {8, A::X, 0.5, 51, 142, false},
             {14, A::X, 0.5, -400, -325, false},
         };
-        patrols_ = std::make_unique<range::Patrols>(kPatrols, std::vector<ClipPtr>(poppers.begin(), poppers.end()));
+        patrols_ = std::make_unique<range::Patrols>(kPatrols, poppers);
 
         cover = place("p02_c", 30, 8, "cover");
         startAmbience("ambience_desert1", 99);
         cover->addTickHandler("coverUpdate", [this] { coverUpdate(); });
     }
 
-    std::vector<ClipPtr> targets() override { return {poppers.begin(), poppers.end()}; }
+    std::vector<ClipPtr> targets() override { return poppers; }
 
     void endCode() override { cover->removeTickHandler("coverUpdate"); }
 
@@ -61,9 +54,7 @@ private:
     std::unique_ptr<range::Patrols> patrols_;
 
     void coverUpdate() {
-        // A popper that has sprung back up can be knocked down again.
-        for (const ClipPtr& t : poppers)
-            if (t->currentFrame() == 1 && targetDead(*t) == true) setTargetDead(*t, false);
+        range::rearm(poppers, targetDead, setTargetDead);
         patrols_->step();
     }
 };

@@ -32,15 +32,10 @@ public:
         };
         // targetArray follows this order, not the target numbers.
         static constexpr int kOrder[kTargets] = {1, 2, 4, 3, 5, 6, 7, 8, 10, 9, 11, 12, 13, 14, 15, 16, 17, 18};
-        std::vector<ClipPtr> byNumber(kTargets);
+        std::vector<ClipPtr> byNumber = range::placeTargets(kTable, kOrder, [this](auto&&... a) { return place(a...); });
         for (int n : kOrder) {
-            const R& r = kTable[n - 1];
-            ClipPtr t = place(r.className, r.x, r.y, "targets" + std::to_string(n));
-            t->setScale(r.scale);
-            if (r.rotation != 0) t->setRotation(r.rotation);
-            setTargetDied(*t, false);
-            targetArray.push_back(t);
-            byNumber[size_t(n - 1)] = t;
+            setTargetDied(*byNumber[size_t(n - 1)], false);
+            targetArray.push_back(byNumber[size_t(n - 1)]);
         }
 
         using P = range::Patrol;
@@ -70,9 +65,7 @@ private:
     std::unique_ptr<range::Patrols> patrols_;
 
     void coverUpdate() {
-        // A popper that has sprung back up can be knocked down again.
-        for (const ClipPtr& t : targetArray)
-            if (t->currentFrame() == 1 && targetDied(*t) == true) setTargetDied(*t, false);
+        range::rearm(targetArray, targetDied, setTargetDied);
         patrols_->step();
     }
 };

@@ -1,4 +1,5 @@
-// What the practise ranges share: their placement tables and the poppers that patrol.
+// What the practise ranges share: their placement tables, re-arming and the poppers that
+// patrol.
 //
 // A patrolling popper steps back and forth along one axis while it stands (frame 1). The
 // turn tests are strict and run whatever frame it shows, so it overshoots each bound by up
@@ -28,6 +29,29 @@ struct Patrol {
     double step, lower, upper;
     bool towardSmaller;  // the direction it starts in (`moveLeft` / `moveUp` true)
 };
+
+// Places a range's targets in `order` (a later one is drawn over an earlier one) and returns
+// them by number. `place` is the level's own placing call.
+template <class PlaceFn>
+std::vector<ClipPtr> placeTargets(std::span<const Placement> table, std::span<const int> order, PlaceFn&& place) {
+    std::vector<ClipPtr> byNumber(table.size());
+    for (int n : order) {
+        const Placement& r = table[size_t(n - 1)];
+        ClipPtr t = place(r.className, r.x, r.y, "targets" + std::to_string(n));
+        t->setScale(r.scale);
+        if (r.rotation != 0) t->setRotation(r.rotation);
+        byNumber[size_t(n - 1)] = t;
+    }
+    return byNumber;
+}
+
+// Arms again every target that stands (frame 1) while its flag still says it was hit, so it
+// can be knocked down once more.
+inline void rearm(const std::vector<ClipPtr>& targets, std::optional<bool> (*flag)(const Clip&),
+                  void (*setFlag)(Clip&, bool)) {
+    for (const ClipPtr& t : targets)
+        if (t->currentFrame() == 1 && flag(*t) == true) setFlag(*t, false);
+}
 
 inline const char* directionFlag(Patrol::Axis axis) { return axis == Patrol::Axis::X ? "moveLeft" : "moveUp"; }
 
