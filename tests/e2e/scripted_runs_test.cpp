@@ -1,0 +1,77 @@
+// Whole runs of the game as a player plays them: the runner with --deploy and a --script of
+// touches and tilts from tests/e2e/scripts, checked through its --dump-state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "core/longshot_game.h"
+#include "platform/headless/runner.h"
+
+namespace ls {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ScriptRun {
+    const char* script;
+    const char* deploy;  // "" to start on the title screen
+    std::vector<std::pair<const char*, json>> expect;  // JSON pointer into the dump -> value
+};
+
+const ScriptRun kRuns[] = {
+    {"mission0_win", "bg_mission0",
+     {{"/globalVar/wins", 1}, {"/globalVar/fails", 0}, {"/globalVar/mission0b", true},
+      {"/globalVar/kills", 0}, {"/globalVar/highlytrained", false}, {"/globalVar/hits", 5},
+      {"/record/mission0b", true}, {"/record/wins", 1}, {"/screens", json::array({"level_selection"})}}},
+    {"mission0_fail", "bg_mission0",
+     {{"/globalVar/wins", 0}, {"/globalVar/fails", 1}, {"/globalVar/mission0b", false},
+      {"/record/fails", 1}, {"/screens", json::array({"level_selection"})}}},
+    {"mission1_win", "bg_mission1",
+     {{"/globalVar/wins", 1}, {"/globalVar/mission1b", true}, {"/globalVar/kills", 2},
+      {"/globalVar/firstkill", true}, {"/globalVar/achGot", 1}, {"/record/firstkill", true},
+      {"/record/kills", 2}}},
+    {"mission1_fail", "bg_mission1",
+     {{"/globalVar/wins", 0}, {"/globalVar/fails", 1}, {"/globalVar/mission1b", false},
+      {"/globalVar/kills", 0}, {"/globalVar/firstkill", false}, {"/record/fails", 1}}},
+    {"mission5_win", "bg_mission5",
+     {{"/globalVar/wins", 1}, {"/globalVar/mission2b", true}, {"/globalVar/kills", 1},
+      {"/globalVar/dietired", false}, {"/globalVar/perfectWin", 1}, {"/record/mission2b", true}}},
+    {"mission5_fail", "bg_mission5",
+     {{"/globalVar/fails", 1}, {"/globalVar/mission2b", false}, {"/globalVar/kills", 0},
+      {"/record/fails", 1}}},
+};
+
+class ScriptedRun : public ::testing::TestWithParam<ScriptRun> {
+protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("ls_e2e_" + std::to_string(::getpid()) + "_" + GetParam().script);
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_P(ScriptedRun, EndsAsThePlayerPlayedIt) {
+    const ScriptRun& run = GetParam();
+    Options o;
+    o.headless = true;
+    o.deploy = run.deploy;
+    o.script = std::string(LS_SOURCE_DIR) + "/tests/e2e/scripts/" + run.script + ".txt";
+    o.saveDir = (dir / "save").string();
+    o.settingsFile = (dir / "none.ini").string();
+    o.dumpState = (dir / "state.json").string();
+    std::unique_ptr<Game> game = makeLongshotGame();
+    ASSERT_EQ(runHeadless(o, *game), 0);
+    std::ifstream in(o.dumpState);
+    json state = json::parse(in);
+    for (const auto& [pointer, value] : run.expect)
+        EXPECT_EQ(state.value(json::json_pointer(pointer), json()), value) << pointer;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, ScriptedRun, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.script); });
+
+}  // namespace
+}  // namespace ls
