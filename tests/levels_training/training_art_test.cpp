@@ -20,16 +20,20 @@ using namespace req;
 using test::LevelOnStage;
 
 TEST(TrainingArt, ClipsMeetWhatTheLevelsRequire) {
+    // Scenes are placed at the stage centre, as the play screens place the level.
+    const Vec2 centre{480, 320};
     const ClipRequirement rows[] = {
-        {"bg_bottle_scene", {child("hitter"), child("glass"), child("noHit"), child("aimBarLeft"),
-                             child("aimBarRight"), child("aimBarUp"), child("aimBarDown"), idleOn("", 1)}},
-        {"bg_practise0_scene", {child("hitter"), child("glass"), child("noHit"), idleOn("", 1)}},
-        {"bg_practise2_scene", {child("hitter"), child("glass"), idleOn("", 1)}},
-        {"bg_practise3_scene", {child("hitter"), child("glass"), idleOn("", 1)}},
-        {"p01_c", {idleOn("", 1)}},
-        {"p01_noHit", {idleOn("", 1)}},
-        {"p02_c", {idleOn("", 1)}},
-        {"p03_c", {idleOn("", 1)}},
+        {"bg_bottle_scene",
+         {child("hitter"), child("glass"), child("noHit"), child("aimBarLeft"), child("aimBarRight"),
+          child("aimBarUp"), child("aimBarDown"), idleOn("", 1)},
+         centre},
+        {"bg_practise0_scene", {child("hitter"), child("glass"), child("noHit"), idleOn("", 1)}, centre},
+        {"bg_practise2_scene", {child("hitter"), child("glass"), idleOn("", 1)}, centre},
+        {"bg_practise3_scene", {child("hitter"), child("glass"), idleOn("", 1)}, centre},
+        {"p01_c", {idleOn("", 1)}, centre},
+        {"p01_noHit", {idleOn("", 1)}, centre},
+        {"p02_c", {idleOn("", 1)}, centre},
+        {"p03_c", {idleOn("", 1)}, centre},
     };
     for (const ClipRequirement& row : rows) EXPECT_EQ(checkRequirement(row), "") << row.className;
 }
