@@ -41,8 +41,10 @@ protected:
         out->setTouchTarget(true);
     }
     void listen(const ClipPtr& c, EventType type) {
-        c->addListener(type, "log", [this, c](const TouchEvent& e) {
-            log.push_back(c->name() + ":" + eventTypeName(e.type) + ":" + e.targetName);
+        // A raw pointer: a clip holding a handler that holds the clip would never be freed.
+        Clip* self = c.get();
+        c->addListener(type, "log", [this, self](const TouchEvent& e) {
+            log.push_back(self->name() + ":" + eventTypeName(e.type) + ":" + e.targetName);
         });
     }
 };
