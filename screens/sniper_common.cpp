@@ -39,6 +39,16 @@ ClipPtr member(const ClipPtr& in, const std::string& path) {
     return Clip::container(path);
 }
 
+// A member the HUD's frame does not hold by design (the joystick frame has no breath
+// button, tunnel or zoom buttons): a quiet stand-in.
+ClipPtr memberIfAny(const ClipPtr& in, const std::string& path) {
+    if (ClipPtr c = in->find(path)) return c;
+    return Clip::container(path);
+}
+
+// The HUD frame of the joystick sniper screens.
+constexpr int kStickFrame = 3;
+
 }  // namespace
 
 int accuracyPercent(double hits, double shots) {
@@ -106,16 +116,19 @@ void SniperScreen::placeHud(int frame) {
     clip_->addChild(h.clip);
     h.clip->setTouchTarget(false);
 
+    auto tiltOnly = [&](const std::string& path) {
+        return frame == kStickFrame ? memberIfAny(h.clip, path) : member(h.clip, path);
+    };
     h.loadScreen = member(h.clip, "loadScreen");
-    h.zoomButtons = member(h.clip, "zoomButtons");
-    h.buttonZoomOut = member(h.clip, "zoomButtons.buttonZoomOut");
+    h.zoomButtons = tiltOnly("zoomButtons");
+    h.buttonZoomOut = tiltOnly("zoomButtons.buttonZoomOut");
     h.rifleVision = member(h.clip, "rifleVision");
-    h.buttonLeft = member(h.clip, "buttonLeft");
+    h.buttonLeft = tiltOnly("buttonLeft");
     h.buttonRight = member(h.clip, "buttonRight");
     h.menuClip = member(h.clip, "menuClip");
     h.magDisplay = member(h.clip, "magDisplay");
     h.bullets = member(h.clip, "magDisplay.bullets");
-    h.tunnel = member(h.clip, "tunnel");
+    h.tunnel = tiltOnly("tunnel");
     h.deathClip = member(h.clip, "deathClip");
     h.timerClip = member(h.clip, "timerClip");
     h.mins = member(h.clip, "timerClip.mins");
@@ -511,6 +524,121 @@ void SniperScreen::leaveToMenu() {
     removeThisScreen();  // the shell keeps this screen alive until its next tick
     shell.select_the_level();
 }
+
+// ---- the joystick ----
+
+void SniperScreen::placeStick() {
+    SniperHud& h = hud_;
+    h.touchPad = member(h.clip, "touchPad");
+    h.touchPadOver = member(h.clip, "touchPadOver");
+    h.joyStick = member(h.clip, "joyStick");
+    h.knob = member(h.clip, "joyStick.knob");
+    h.touchPad->addListener(EventType::TouchBegin, "touchBegin", [this](const TouchEvent&) { stickBegin(); });
+    for (const ClipPtr& c : {h.touchPad, h.touchPadOver})
+        c->addListener(EventType::TouchEnd, "touchEnd", [this](const TouchEvent&) { stickEnd(); });
+}
+
+void SniperScreen::raiseHiddenScope() {
+    scope_ = AssetLibrary::instance().make("scope", "scope");
+    scope_->gotoAndStop(kScopeReady);
+    scope_->setAlpha(0);
+    clip_->addChild(scope_);
+    scope_->addTickHandler("gunUpdate", [this] { gunUpdate(); });
+}
+
+int SniperScreen::loadPreviewStick() {
+    const ClipPtr& load = hud_.loadScreen;
+    int frame = load->currentFrame();
+    if (frame != kPreviewEnd) load->play();
+    else load->setVisible(false);
+    // The rifle gives way to the zoomed preview, as on the tilt screens.
+    if (frame == kPreviewScopeUp) {
+        clip_->addChild(AssetLibrary::instance().make("scopeFade", "scopeFade"));
+        hud_.rifleVision->setVisible(false);
+        scene_->setScaleX(float(bgScaleX * zoomNum));
+        scene_->setScaleY(float(bgScaleY * zoomNum));
+    }
+    if (frame == kPreviewScopeDown) {
+        scene_->setScaleX(float(bgScaleX));
+        scene_->setScaleY(float(bgScaleY));
+        hud_.rifleVision->setVisible(true);
+    }
+    if (frame >= kPreviewScopeDown || load->totalFrames() < kPreviewScopeDown) previewDone_ = true;
+    return frame;
+}
+
+void SniperScreen::stickBegin() {
+    // The preview shows the view zoomed by itself, and a player who is down aims no more.
+    if (!previewDone_ || playerDown()) return;
+    if (action != "loading") {
+        touchActive = true;
+        stickZoomIn();
+    }
+    scene_->addTickHandler("bgUpdate", [this] { bgUpdate(); });
+    hud_.touchPad->addListener(EventType::TouchMove, "touchMove", [this](const TouchEvent& e) { stickMove(e); });
+}
+
+void SniperScreen::stickMove(const TouchEvent& e) {
+    touchCurrentX = double(e.stage.x) - kPadX;
+    touchCurrentY = double(e.stage.y) - kPadY;
+}
+
+void SniperScreen::stickEnd() {
+    touchActive = false;
+    touchCurrentX = 0;
+    touchCurrentY = 0;
+    hud_.touchPad->removeListener(EventType::TouchMove, "touchMove");
+}
+
+void SniperScreen::stickZoomIn() {
+    if (action == "idle" && gamePlay) {
+        scene_->addTickHandler("bgUpdate", [this] { bgUpdate(); });
+        if (scope_) scope_->setAlpha(1);
+        clip_->addChild(AssetLibrary::instance().make("scopeFade", "scopeFade"));
+        hud_.rifleVision->setVisible(false);
+        sound().play("scopeInSound", 0, 0);
+        action = "aiming";
+        scene_->setScaleX(float(bgScaleX * zoomNum));
+        scene_->setScaleY(float(bgScaleY * zoomNum));
+    }
+    startLevelClock();
+}
+
+void SniperScreen::panByStick() {
+    if (!touchActive) return;
+    scene_->setX(float(scene_->x() - touchCurrentX / bgMove * invertXnum));
+    scene_->setY(float(scene_->y() - touchCurrentY / bgMove * invertYnum));
+}
+
+void SniperScreen::stickZoomOut() {
+    action = "idle";
+    sound().play("scopeOutSound", 0, 0);
+    scene_->removeTickHandler("bgUpdate");
+    scene_->setPosition(float(bgStartX), float(bgStartY));
+    scene_->setScaleX(float(bgScaleX));
+    scene_->setScaleY(float(bgScaleY));
+    hud_.rifleVision->setVisible(true);
+    if (scope_) scope_->setAlpha(0);
+}
+
+void SniperScreen::knobTick() {
+    Clip& knob = *hud_.knob;
+    if (touchActive) {
+        knob.setPosition(float(touchCurrentX / 4), float(touchCurrentY / 4));
+    } else {
+        knob.setX(knob.x() - knob.x() / 5);
+        knob.setY(knob.y() - knob.y() / 5);
+    }
+}
+
+// ---- voice lines ----
+
+void SniperScreen::playVoice(const std::string& name) {
+    if (voiceChannel_ != kNoChannel) sound().stop(voiceChannel_);
+    voiceChannel_ = sound().play(name, 0, 0);
+}
+
+ClipPtr SniperScreen::hudMember(const ClipPtr& in, const std::string& path) { return member(in, path); }
 
 // ---- the in-game menu ----
 

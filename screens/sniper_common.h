@@ -12,6 +12,7 @@
 
 #include "core/level.h"
 #include "core/screen.h"
+#include "platform/services/sound.h"
 
 namespace ls {
 
@@ -26,6 +27,8 @@ struct SniperHud {
     ClipPtr timerClip, mins, secs, milisecs, zero;
     ClipPtr hitDisplay, hits, accuracy;
     ClipPtr endWin, endFail, bonusDisplay, trainDisplay, chalEnd;
+    // The joystick screens' frame: the pad, the wider release area round it, the drawn stick.
+    ClipPtr touchPad, touchPadOver, joyStick, knob;
 };
 
 struct SniperState {
@@ -49,6 +52,16 @@ struct SniperState {
     int accNum = 0;
     std::vector<ClipPtr> targetsArray;
     int startShots = 0, startHits = 0, startSniperShots = 0, startSniperHits = 0;
+
+    // ---- joystick screens ----
+    bool touchActive = false;                  // the pad is held
+    double touchCurrentX = 0, touchCurrentY = 0;  // the finger's offset from the pad centre
+    int bgMove = 8;                            // pan divisor
+
+    // ---- the tilt training ----
+    int trainNum = 1;  // the tutorial step, 1 to 7
+    bool lookedLeft = false, lookedRight = false, lookedUp = false, lookedDown = false;
+    bool vo4Played = false;
 };
 
 class SniperScreen : public Screen, protected SniperState {
@@ -62,6 +75,7 @@ public:
     const SniperHud& hud() const { return hud_; }
 
     static constexpr float kAimX = 480, kAimY = 320;  // the crosshair, stage centre
+    static constexpr float kPadX = 180, kPadY = 518;  // the joystick pad's centre
 
 protected:
     // ---- placement ----
@@ -146,6 +160,38 @@ protected:
     // The shell's remover for this kind of screen.
     virtual void removeThisScreen() = 0;
 
+    // ---- the joystick ----
+    // The pad's members of the HUD (frame 3), with touchBegin on the pad and touchEnd on the
+    // pad and on the release area round it.
+    void placeStick();
+    // The scope that stays on the screen: frame 1 (stopped), transparent, with its weapon
+    // cycle. Shown while zoomed.
+    void raiseHiddenScope();
+    // The load preview of the joystick screens: the scope stays as it is; at frame 10 a fade
+    // and the zoomed scale, at frame 30 the base scale again. Returns the load screen's frame.
+    int loadPreviewStick();
+    // touchBegin: holds the stick and zooms in (not while the bolt or magazine is worked);
+    // the pan handler and the move listener in every case. The pad is not taken during the
+    // load preview nor by a player who has been hit.
+    void stickBegin();
+    void stickMove(const TouchEvent& e);
+    void stickEnd();
+    // Zooms in with no offset: the scene point under the crosshair stays there. Then starts
+    // a timed level's clock.
+    void stickZoomIn();
+    // The scene moves against the stick, by the offset over `bgMove` per tick.
+    void panByStick();
+    void stickZoomOut();
+    // The knob follows the finger at a quarter of its offset, or eases back to the centre.
+    void knobTick();
+
+    // ---- voice lines ----
+    // Plays a voice line on the screen's one voice channel, cutting off the one playing.
+    void playVoice(const std::string& name);
+
+    // A HUD member by its dotted path under `in`; a stand-in (and one line) if it lacks it.
+    static ClipPtr hudMember(const ClipPtr& in, const std::string& path);
+
     // ---- handlers the screens give ----
     virtual void hudUpdate() = 0;
     virtual void gunUpdate() { weaponCycle(); }
@@ -169,6 +215,7 @@ private:
     void showPanelAccuracy(const ClipPtr& panel);
 
     bool previewDone_ = false;
+    int voiceChannel_ = kNoChannel;
     bool hasReading_ = false;
     bool placeOnFirstReading_ = false;
     bool listeningToTilt_ = false;
