@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<ls::Game> game = ls::makeLongshotGame();
     if (options.headless) return ls::runHeadless(options, *game);
 #ifdef LS_HAVE_WINDOW
-    return ls::runWindow(options, *game);
+    ls::WindowConfig config;
+    config.soundFiles = [](std::string_view name) { return ls::AssetLibrary::instance().soundFile(name); };
+    return ls::runWindow(options, *game, config);
 #else
     std::fprintf(stderr, "longshot: this build has no window; run with --headless\n");
     return 2;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/library.h"
 #include "platform/services/log.h"
 
 namespace ls {
@@ -35,7 +34,8 @@ namespace {
 
 class DeviceSound : public SoundService {
 public:
-    DeviceSound(int rate, int frameBytes) : rate_(rate), frameBytes_(frameBytes) {
+    DeviceSound(int rate, int frameBytes, SoundFiles files)
+        : rate_(rate), frameBytes_(frameBytes), files_(std::move(files)) {
         owners_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), kNoChannel);
     }
 
@@ -108,7 +108,7 @@ private:
     Mix_Chunk* load(const std::string& name) {
         auto it = chunks_.find(name);
         if (it != chunks_.end()) return it->second;
-        std::string file = AssetLibrary::instance().soundFile(name);
+        std::string file = files_(name);
         std::error_code ec;
         Mix_Chunk* chunk = nullptr;
         if (!std::filesystem::exists(file, ec)) reportOnce("sound: cannot play " + name + ": no file " + file);
@@ -147,6 +147,7 @@ private:
     }
 
     int rate_, frameBytes_;
+    SoundFiles files_;
     int nextId_ = kNoChannel + 1;
     std::vector<int> owners_;        // mixer channel -> our channel id (kNoChannel: none)
     std::map<int, int> mixerOf_;     // our channel id -> mixer channel
@@ -157,7 +158,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SoundService> openDeviceSound() {
+std::unique_ptr<SoundService> openDeviceSound(SoundFiles files) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logLine(std::string("sound: no audio device (") + SDL_GetError() + "); playing silent");
         return nullptr;
@@ -171,7 +172,7 @@ std::unique_ptr<SoundService> openDeviceSound() {
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     int frameBytes = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
-    return std::make_unique<DeviceSound>(rate, frameBytes);
+    return std::make_unique<DeviceSound>(rate, frameBytes, std::move(files));
 }
 
 }  // namespace ls

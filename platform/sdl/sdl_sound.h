@@ -1,15 +1,21 @@
 // Sound through the audio device: the game's SoundService on the mixer.
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/services/sound.h"
 
 namespace ls {
 
-// Opens the audio device and returns a service playing the asset library's sounds on it.
+// Where the file of a named sound is.
+using SoundFiles = std::function<std::string(std::string_view name)>;
+
+// Opens the audio device and returns a service playing the named sounds from their files.
 // Without an audio device it logs one line and returns null: the game then runs silent on
 // the session's own (recording) service.
-std::unique_ptr<SoundService> openDeviceSound();
+std::unique_ptr<SoundService> openDeviceSound(SoundFiles files);
 
 // How many times the mixer repeats a chunk for a play of `loops` (the game's count: 0 or 1
 // play once, N plays N times; very large counts repeat without end, -1).

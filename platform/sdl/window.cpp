@@ -208,7 +208,8 @@ public:
             return 1;
         }
 
-        std::unique_ptr<SoundService> device = openDeviceSound();
+        std::unique_ptr<SoundService> device;
+        if (config_.soundFiles) device = openDeviceSound(config_.soundFiles);
         if (device && traceFile_.is_open()) {
             auto traced = std::make_unique<TracedSound>(std::move(device), &session_.clock());
             traced->record().tracer = [this](std::string_view line) { session_.trace(std::string(line)); };

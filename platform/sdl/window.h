@@ -10,12 +10,15 @@
 #include "platform/headless/game.h"
 #include "platform/headless/options.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/sdl_sound.h"
 
 namespace ls {
 
 struct WindowConfig {
     // The picture quality until the game asks for one (Session::setRenderQuality).
     RenderQuality quality = RenderQuality::High;
+    // Where each named sound's file is; without it the game plays silent.
+    SoundFiles soundFiles;
 };
 
 // Runs until the game asks to exit, the window is closed or --ticks is reached. Returns

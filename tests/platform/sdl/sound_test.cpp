@@ -12,7 +12,6 @@
 
 #include <unistd.h>
 
-#include "assets/library.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/services/log.h"
 
@@ -47,23 +46,23 @@ class DeviceSoundTest : public ::testing::Test {
 protected:
     // One folder per process: ctest runs the cases of this file side by side.
     fs::path dir = fs::path(::testing::TempDir()) / ("sdl_sound_test_" + std::to_string(::getpid()));
-    std::string previousDir;
     std::unique_ptr<SoundService> sound;
 
     void SetUp() override {
         fs::create_directories(dir / "sounds");
         writeTone(dir / "sounds" / "short.wav", 150);
         writeTone(dir / "sounds" / "long.wav", 3000);
-        previousDir = AssetLibrary::instance().assetDir();
-        AssetLibrary::instance().setAssetDir(dir.string());
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        sound = openDeviceSound();
+        sound = openDeviceSound(files());
         if (!sound) GTEST_SKIP() << "no audio device, not even the dummy one";
     }
     void TearDown() override {
         sound.reset();
-        AssetLibrary::instance().setAssetDir(previousDir);
         fs::remove_all(dir);
+    }
+
+    SoundFiles files() const {
+        return [dir = dir](std::string_view name) { return (dir / "sounds" / (std::string(name) + ".wav")).string(); };
     }
 
     // Waits up to 3 s for a channel to end by itself.
@@ -150,7 +149,7 @@ TEST_F(DeviceSoundTest, AMissingSoundIsOneLineNamingItAndSilence) {
 TEST(DeviceSound, WithoutAnAudioDeviceItIsOneLineAndNoService) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture log;
-    EXPECT_EQ(openDeviceSound(), nullptr);
+    EXPECT_EQ(openDeviceSound([](std::string_view) { return std::string(); }), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("silent"), std::string::npos);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
