@@ -119,14 +119,15 @@ inline SniperScreen* sniperScreen(GameHarness& game, ScreenKind kind) {
 }
 
 // Steers the zoomed scene with the stick until `point()` (a stage point that moves with the
-// scene) is under the crosshair; the stick is back at the centre afterwards. False if it
-// did not get there within `limit` ticks.
-inline bool steerTo(Driver& d, const std::function<Vec2()>& point, int limit = 400) {
+// scene) is within `near` pixels of the crosshair (targets that bob in place never hold
+// still); the stick is back at the centre afterwards. False if it did not get there within
+// `limit` ticks.
+inline bool steerTo(Driver& d, const std::function<Vec2()>& point, float near = 3, int limit = 400) {
     constexpr float kReach = 88;  // inside the pad
     for (int i = 0; i < limit; ++i) {
         Vec2 p = point();
         float dx = SniperScreen::kAimX - p.x, dy = SniperScreen::kAimY - p.y;
-        if (std::abs(dx) < 0.5f && std::abs(dy) < 0.5f) {
+        if (std::abs(dx) < near && std::abs(dy) < near) {
             d.push(0, 0);
             return true;
         }
