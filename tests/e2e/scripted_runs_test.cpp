@@ -43,6 +43,11 @@ const ScriptRun kRuns[] = {
     {"mission5_fail", "bg_mission5",
      {{"/globalVar/fails", 1}, {"/globalVar/mission2b", false}, {"/globalVar/kills", 0},
       {"/record/fails", 1}}},
+    // From a fresh save: title, New Game, tilt aiming, the whole lesson, the menu.
+    {"training_tilt", "",
+     {{"/globalVar/perfectWin", 1}, {"/globalVar/joystick", false}, {"/globalVar/shots", 1},
+      {"/globalVar/hits", 1}, {"/record/missionBottle", true}, {"/record/perfectWin", 1},
+      {"/record/joystick", false}, {"/screens", json::array({"level_selection"})}}},
 };
 
 class ScriptedRun : public ::testing::TestWithParam<ScriptRun> {
@@ -70,7 +75,7 @@ TEST_P(ScriptedRun, EndsAsThePlayerPlayedIt) {
         EXPECT_EQ(state.value(json::json_pointer(pointer), json()), value) << pointer;
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, ScriptedRun, ::testing::ValuesIn(kRuns),
+INSTANTIATE_TEST_SUITE_P(Runs, ScriptedRun, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.script); });
 
 }  // namespace
