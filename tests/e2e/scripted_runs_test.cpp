@@ -48,6 +48,11 @@ const ScriptRun kRuns[] = {
      {{"/globalVar/perfectWin", 1}, {"/globalVar/joystick", false}, {"/globalVar/shots", 1},
       {"/globalVar/hits", 1}, {"/record/missionBottle", true}, {"/record/perfectWin", 1},
       {"/record/joystick", false}, {"/screens", json::array({"level_selection"})}}},
+    // Then back to the title, Continue, the mission list, slot 0's briefing, deploy, win.
+    {"new_player_then_continue", "",
+     {{"/globalVar/mission0b", true}, {"/globalVar/wins", 1}, {"/globalVar/perfectWin", 2},
+      {"/record/mission0b", true}, {"/record/missionBottle", true}, {"/record/wins", 1},
+      {"/screens", json::array({"level_selection"})}}},
 };
 
 class ScriptedRun : public ::testing::TestWithParam<ScriptRun> {
