@@ -1,50 +1,20 @@
 #include "platform/render/rasterizer.h"
 
+#include "platform/render/composite.h"
 #include "platform/render/flatten.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace ls {
 
 namespace {
 
-// c * a / 255 for each of the four 8-bit channels, rounded.
-inline uint32_t mulPixel(uint32_t c, uint32_t a) {
-    uint32_t rb = (c & 0x00ff00ffu) * a + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    uint32_t ag = ((c >> 8) & 0x00ff00ffu) * a + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
-    return rb | ag;
-}
-
-// d = c + d * inv / 255 over a run of pixels, four at a time where the compiler has vectors.
-typedef uint8_t U8x16 __attribute__((vector_size(16)));
-typedef uint16_t U16x16 __attribute__((vector_size(32)));
-
-inline void blendRun(uint32_t* d, int n, uint32_t c, uint32_t inv) {
-    int i = 0;
-    U8x16 vc;
-    for (int k = 0; k < 16; ++k) vc[k] = uint8_t(c >> (8 * (k & 3)));
-    const U16x16 vinv = U16x16{} + uint16_t(inv);
-    for (; i + 4 <= n; i += 4) {
-        U8x16 v;
-        std::memcpy(&v, d + i, 16);
-        U16x16 t = __builtin_convertvector(v, U16x16) * vinv + 128;
-        t = (t + (t >> 8)) >> 8;
-        U8x16 r = __builtin_convertvector(t, U8x16) + vc;
-        std::memcpy(d + i, &r, 16);
-    }
-    for (; i < n; ++i) d[i] = c + mulPixel(d[i], inv);
-}
-
-// Source over, both premultiplied.
-inline uint32_t over(uint32_t src, uint32_t dst) {
-    uint32_t a = src >> 24;
-    if (a == 255) return src;
-    return src + mulPixel(dst, 255 - a);
-}
+using namespace composite;
 
 inline float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
@@ -52,28 +22,9 @@ inline float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
 struct SolidSrc {
     uint32_t color;
-    bool opaque;
 
-    void span(uint32_t* d, int, int, int n, uint32_t cov) const {
-        if (cov == 255 && opaque) {
-            std::fill(d, d + n, color);
-            return;
-        }
-        uint32_t c = cov == 255 ? color : mulPixel(color, cov);
-        uint32_t inv = 255 - (c >> 24);
-        if (inv == 0) {
-            std::fill(d, d + n, c);
-            return;
-        }
-        blendRun(d, n, c, inv);
-    }
-    void mask(uint32_t* d, int, int, int n, const uint8_t* m) const {
-        for (int i = 0; i < n; ++i) {
-            uint32_t cov = m[i];
-            if (cov == 0) continue;
-            d[i] = over(cov == 255 ? color : mulPixel(color, cov), d[i]);
-        }
-    }
+    void span(uint32_t* d, int, int, int n, uint32_t cov) const { solidSpan(d, n, color, cov); }
+    void mask(uint32_t* d, int, int, int n, const uint8_t* m) const { solidMask(d, n, color, m); }
 };
 
 inline float spreadT(float t, Paint::Spread s) {
@@ -91,8 +42,22 @@ inline float spreadT(float t, Paint::Spread s) {
 
 inline int lutIndex(float t) { return int(t * 255 + 0.5f); }
 
-// Gradients write their colours for a run into a scratch row, then composite it.
+typedef float F32x4 __attribute__((vector_size(16)));
+typedef int32_t I32x4 __attribute__((vector_size(16)));
+
+inline F32x4 sqrt4(F32x4 v) {
+#if defined(__SSE__)
+    return (F32x4)_mm_sqrt_ps((__m128)v);
+#else
+    return F32x4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// Gradients write their colours for a run into a scratch row, then composite it. The
+// gradient parameter of each pixel is computed four pixels at a time, then turned into a
+// table index (pad: clamped, NaN to 0) and looked up.
 struct GradientSrc {
+    static constexpr int kChunk = 256;
     const PaintSource& p;
     // Linear: t = tx * x + ty * y + t0 at pixel centres.
     float tx = 0, ty = 0, t0 = 0;
@@ -100,7 +65,9 @@ struct GradientSrc {
     Vec2 focal, d;
     float a = 0, invA = 0;
     bool degenerate = false;
-    uint32_t buf[256];
+    alignas(16) float tbuf[kChunk + 4];
+    alignas(16) int32_t ibuf[kChunk + 4];
+    alignas(16) uint32_t buf[kChunk];
 
     explicit GradientSrc(const PaintSource& src) : p(src) {
         const Matrix& m = p.toGradient;
@@ -125,29 +92,55 @@ struct GradientSrc {
         }
     }
 
-    void colors(int x, int y, int n, uint32_t* out) const {
-        if (degenerate) {
-            std::fill(out, out + n, p.lut[255]);
-            return;
-        }
+    // Gradient parameters of n (<= kChunk) pixels from (x, y) along the row into tbuf.
+    void params(int x, int y, int n) {
+        const F32x4 lane = {0, 1, 2, 3};
         if (p.kind == PaintSource::Kind::Linear) {
-            float t = tx * (x + 0.5f) + ty * (y + 0.5f) + t0;
-            if (p.spread == Paint::Spread::Pad) {
-                for (int i = 0; i < n; ++i, t += tx) out[i] = p.lut[lutIndex(clamp01(t))];
-            } else {
-                for (int i = 0; i < n; ++i, t += tx) out[i] = p.lut[lutIndex(spreadT(t, p.spread))];
+            const float start = tx * (x + 0.5f) + ty * (y + 0.5f) + t0;
+            for (int i = 0; i < n; i += 4) {
+                F32x4 t = start + tx * (lane + float(i));
+                std::memcpy(tbuf + i, &t, 16);
             }
             return;
         }
         const Matrix& m = p.toGradient;
         Vec2 g = m.apply({x + 0.5f, y + 0.5f});
-        float gx = g.x - focal.x, gy = g.y - focal.y;
-        for (int i = 0; i < n; ++i, gx += m.a, gy += m.b) {
-            float b = gx * d.x + gy * d.y;
-            float pp = gx * gx + gy * gy;
-            float t = (b - std::sqrt(std::max(0.0f, b * b - a * pp))) * invA;
-            out[i] = p.lut[lutIndex(spreadT(t, p.spread))];
+        const float gx0 = g.x - focal.x, gy0 = g.y - focal.y;
+        for (int i = 0; i < n; i += 4) {
+            F32x4 k = lane + float(i);
+            F32x4 gx = gx0 + m.a * k, gy = gy0 + m.b * k;
+            F32x4 b = gx * d.x + gy * d.y;
+            F32x4 disc = b * b - a * (gx * gx + gy * gy);
+            disc = disc > 0 ? disc : F32x4{};  // NaN to 0 too
+            F32x4 t = (b - sqrt4(disc)) * invA;
+            std::memcpy(tbuf + i, &t, 16);
         }
+    }
+
+    void colors(int x, int y, int n, uint32_t* out) {
+        if (degenerate) {
+            std::fill(out, out + n, p.lut[255]);
+            return;
+        }
+        params(x, y, n);
+        if (p.spread == Paint::Spread::Pad) {
+            for (int i = 0; i < n; i += 4) {
+                F32x4 u;
+                std::memcpy(&u, tbuf + i, 16);
+                u = u * 255.0f + 0.5f;
+                u = u > 0 ? u : F32x4{};
+                u = u < 255.0f ? u : F32x4{} + 255.0f;
+                I32x4 k = __builtin_convertvector(u, I32x4);
+                std::memcpy(ibuf + i, &k, 16);
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                float t = tbuf[i];
+                ibuf[i] = t == t ? lutIndex(spreadT(t, p.spread)) : 0;
+            }
+        }
+        const uint32_t* lut = p.lut;
+        for (int i = 0; i < n; ++i) out[i] = lut[ibuf[i]];
     }
 
     // The colour of a whole run when it does not change along it (a gradient across rows).
@@ -155,8 +148,9 @@ struct GradientSrc {
         if (degenerate) { c = p.lut[255]; return true; }
         if (p.kind != PaintSource::Kind::Linear) return false;
         float ta = tx * (x + 0.5f) + ty * (y + 0.5f) + t0, tb = ta + tx * float(n - 1);
+        if (!(ta == ta) || std::fabs(tx) * float(n) > 0.5f) return false;
         int ia = lutIndex(spreadT(ta, p.spread)), ib = lutIndex(spreadT(tb, p.spread));
-        if (ia != ib || std::fabs(tx) * float(n) > 0.5f) return false;
+        if (ia != ib) return false;
         c = p.lut[ia];
         return true;
     }
@@ -164,35 +158,26 @@ struct GradientSrc {
     void span(uint32_t* dst, int x, int y, int n, uint32_t cov) {
         uint32_t c;
         if (n > 8 && constant(x, y, n, c)) {
-            SolidSrc{c, (c >> 24) == 255}.span(dst, x, y, n, cov);
+            solidSpan(dst, n, c, cov);
             return;
         }
         while (n > 0) {
-            int k = std::min(n, 256);
+            int k = std::min(n, kChunk);
             colors(x, y, k, buf);
-            if (cov == 255 && p.opaque) {
-                std::memcpy(dst, buf, size_t(k) * 4);
-            } else if (cov == 255) {
-                for (int i = 0; i < k; ++i) dst[i] = over(buf[i], dst[i]);
-            } else {
-                for (int i = 0; i < k; ++i) dst[i] = over(mulPixel(buf[i], cov), dst[i]);
-            }
+            if (cov == 255 && p.opaque) std::memcpy(dst, buf, size_t(k) * 4);
+            else overRow(dst, buf, k, cov);
             dst += k; x += k; n -= k;
         }
     }
     void mask(uint32_t* dst, int x, int y, int n, const uint8_t* m) {
         while (n > 0) {
-            int k = std::min(n, 256);
+            int k = std::min(n, kChunk);
             colors(x, y, k, buf);
-            for (int i = 0; i < k; ++i) {
-                uint32_t cov = m[i];
-                if (cov) dst[i] = over(cov == 255 ? buf[i] : mulPixel(buf[i], cov), dst[i]);
-            }
+            overMask(dst, buf, k, m);
             dst += k; x += k; n -= k; m += k;
         }
     }
 };
-
 inline uint32_t coverageNonZero(float s) {
     float c = std::fabs(s);
     return c >= 1 ? 255 : uint32_t(c * 255 + 0.5f);
@@ -216,6 +201,7 @@ void Rasterizer::begin(const IRect& clip) {
     maxX_ = maxY_ = std::numeric_limits<float>::lowest();
     reachesRight_ = false;
     seq_ = 0;
+    contourFirst_ = 0;
 }
 
 void Rasterizer::addLine(Vec2 a, Vec2 b) {
@@ -239,7 +225,7 @@ void Rasterizer::addLine(Vec2 a, Vec2 b) {
     if (!std::isfinite(xlo) || !std::isfinite(xhi) || !std::isfinite(ylo) || !std::isfinite(yhi))
         return;
     if (first) firstKept_ = true;
-    edges_.push_back({a.x, a.y, b.x, b.y, seq, ~0u, turn});
+    edges_.push_back({a.x, a.y, b.x, b.y, seq, contourFirst_, ~0u, turn});
     minX_ = std::min(minX_, xlo); maxX_ = std::max(maxX_, xhi);
     minY_ = std::min(minY_, ylo); maxY_ = std::max(maxY_, yhi);
 }
@@ -293,7 +279,7 @@ void Rasterizer::beginContour() {
 
 void Rasterizer::endContour() {
     if (edges_.size() <= contourFirstIndex_) return;
-    if (edges_.back().seq > contourFirst_) edges_.back().wrap = contourFirst_;
+    for (size_t i = contourFirstIndex_; i < edges_.size(); ++i) edges_[i].last = seq_ - 1;
     Edge& first = edges_[contourFirstIndex_];
     if (firstKept_ && firstDir_ != lastDir_) first.turn = true;
 }
@@ -411,8 +397,8 @@ void Rasterizer::vertexInRow(float y) {
     int r = int(y);
     if (float(r) == y) return;  // on a row boundary: no change within a row
     uint32_t& owner = rowOwner_[size_t(r)];
-    if (!relatedRow(owner)) markComplex(r);
-    owner = seq_ + 1;
+    if (owner != 0 && !related(edges_[owner - 1])) markComplex(r);
+    owner = tag_;
 }
 
 namespace {
@@ -435,23 +421,26 @@ bool crossWithin(float ax0, float ay0, float ax1, float ay1, float bx0, float by
 // A cell the current edge shares with another. Edges of one chain bound one region. Edges of
 // unrelated parts leave an exact sum only while the windings in the pixel stay within one step:
 // not when two of them run the same way (w, w+1, w+2) or when they cross (w-1, w, w+1).
-void Rasterizer::shareCell(uint32_t& owner, int row) {
-    const Edge& o = edges_[(owner & kIndexMask) - 1];
-    uint32_t dirs = owner & ~kIndexMask, dir = tag_ & ~kIndexMask;
-    if (!related(o.seq)) {
-        float top = float(oy_ + row);
-        if ((dirs & dir) || crossWithin(o.x0, o.y0, o.x1, o.y1, cur_->x0, cur_->y0, cur_->x1, cur_->y1,
-                                        top, top + 1))
-            markComplex(row);
-    }
-    owner = tag_ | dirs;
+void Rasterizer::sameDirection(uint32_t owner, int row) {
+    if (!related(edges_[owner - 1])) markComplex(row);
+}
+
+void Rasterizer::oppositeDirection(uint32_t owner, int row) {
+    lastOther_ = owner;
+    lastOtherRow_ = row;
+    const Edge& o = edges_[owner - 1];
+    if (related(o) || complexRows_[size_t(row)]) return;
+    float top = float(oy_ + row);
+    if (crossWithin(o.x0, o.y0, o.x1, o.y1, cur_->x0, cur_->y0, cur_->x1, cur_->y1, top, top + 1))
+        markComplex(row);
 }
 
 void Rasterizer::accumulate(const Edge& e) {
-    seq_ = e.seq;
-    wrap_ = e.wrap;
     cur_ = &e;
-    tag_ = uint32_t(&e - edges_.data() + 1) | (e.y1 > e.y0 ? 0x40000000u : 0x80000000u);
+    tag_ = uint32_t(&e - edges_.data() + 1);
+    dirIndex_ = e.y1 > e.y0 ? 0 : 1;
+    lastOther_ = 0;
+    lastOtherRow_ = -1;
     if (e.turn) vertexInRow(e.y0 - oy_);
     float x0 = e.x0 - ox_, y0 = e.y0 - oy_, x1 = e.x1 - ox_, y1 = e.y1 - oy_;
     float dir = 1;
@@ -486,32 +475,49 @@ void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active,
     float* ex = exact_.data();
     std::fill(ex, ex + stride_ + 1, 0.0f);
     const float w = float(w_), band = 1.0f / kBands;
-    auto inside = [rule](int winding) { return rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0; };
-    // Bands are cut further at every edge end inside them, so each piece spans its band.
-    cuts_.clear();
-    for (int k = 0; k <= kBands; ++k) cuts_.push_back(top + k * band);
+    // The active edges within this row, as x at the row's top plus a slope, in area cells.
+    pieces_.clear();
+    bool ends = false;  // some piece starts or ends inside the row
     for (uint32_t i : active) {
         const Edge& e = edges_[i];
-        if (e.y0 > top && e.y0 < bottom) cuts_.push_back(e.y0);
-        if (e.y1 > top && e.y1 < bottom) cuts_.push_back(e.y1);
+        float ya = std::max(std::min(e.y0, e.y1), top), yb = std::min(std::max(e.y0, e.y1), bottom);
+        if (!(yb > ya)) continue;
+        float dxdy = (e.x1 - e.x0) / (e.y1 - e.y0);
+        float xTop = e.x0 + (top - e.y0) * dxdy - float(ox_);
+        float xa = xTop + (ya - top) * dxdy, xb = xTop + (yb - top) * dxdy;
+        if (xa >= w && xb >= w) continue;  // changes nothing inside the area
+        ends = ends || ya > top || yb < bottom;
+        pieces_.push_back({ya, yb, xTop, dxdy, e.y1 > e.y0 ? 1 : -1});
     }
-    std::sort(cuts_.begin(), cuts_.end());
+    auto inside = [rule](int winding) { return rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0; };
+    // Bands are cut further at every piece end inside them, so each piece spans its band.
+    cuts_.clear();
+    for (int k = 0; k <= kBands; ++k) cuts_.push_back(top + k * band);
+    if (ends) {
+        for (const Piece& p : pieces_) {
+            if (p.ya > top) cuts_.push_back(p.ya);
+            if (p.yb < bottom) cuts_.push_back(p.yb);
+        }
+        std::sort(cuts_.begin(), cuts_.end());
+    }
     for (size_t k = 0; k + 1 < cuts_.size(); ++k) {
         float b0 = cuts_[k], b1 = cuts_[k + 1];
         if (!(b1 > b0)) continue;
         crossings_.clear();
-        for (uint32_t i : active) {
-            const Edge& e = edges_[i];
-            float ya = std::min(e.y0, e.y1), yb = std::max(e.y0, e.y1);
-            if (!(ya <= b0 && yb >= b1)) continue;
-            float dxdy = (e.x1 - e.x0) / (e.y1 - e.y0);
-            float xa = e.x0 + (b0 - e.y0) * dxdy - float(ox_), xb = e.x0 + (b1 - e.y0) * dxdy - float(ox_);
-            if (xa >= w && xb >= w) continue;  // changes nothing inside the area
-            crossings_.push_back({std::clamp(xa, 0.0f, w), std::clamp(xb, 0.0f, w), e.y1 > e.y0 ? 1 : -1});
+        const float t0 = b0 - top, t1 = b1 - top;
+        for (const Piece& p : pieces_) {
+            if (!(p.ya <= b0 && p.yb >= b1)) continue;
+            float xa = p.xTop + t0 * p.dxdy, xb = p.xTop + t1 * p.dxdy;
+            crossings_.push_back({std::clamp(xa, 0.0f, w), std::clamp(xb, 0.0f, w), p.dir});
         }
-        std::sort(crossings_.begin(), crossings_.end(), [](const Crossing& p, const Crossing& q) {
-            return p.xa + p.xb < q.xa + q.xb;
-        });
+        // Insertion sort: neighbouring bands keep nearly the same order.
+        for (size_t i = 1; i < crossings_.size(); ++i) {
+            Crossing c = crossings_[i];
+            float key = c.xa + c.xb;
+            size_t j = i;
+            for (; j > 0 && crossings_[j - 1].xa + crossings_[j - 1].xb > key; --j) crossings_[j] = crossings_[j - 1];
+            crossings_[j] = c;
+        }
         const float d = b1 - b0;
         int winding = 0;
         for (const Crossing& c : crossings_) {
@@ -545,7 +551,7 @@ void Rasterizer::sweep(Framebuffer& fb, FillRule rule, Src& src) {
     }
     for (int r = 0; r < h_; ++r) {
         float* a = &acc_[size_t(r) * stride_];
-        uint32_t* owner = &owner_[size_t(r) * stride_];
+        uint32_t* owner = &owner_[2 * size_t(r) * stride_];
         uint64_t* bits = &bits_[size_t(r) * words_];
         const bool complexRow = complexRows_[size_t(r)] != 0;
         if (complexRow) {
@@ -572,7 +578,7 @@ void Rasterizer::sweep(Framebuffer& fb, FillRule rule, Src& src) {
             while (b) {
                 int i = int(w * 64) + __builtin_ctzll(b);
                 b &= b - 1;
-                owner[i] = 0;
+                owner[2 * i] = owner[2 * i + 1] = 0;
                 if (i >= w_) {  // right of the visible cells: nothing to show
                     a[i] = 0;
                     continue;
@@ -615,7 +621,7 @@ void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint) 
     if (acc_.size() < cells) acc_.resize(cells, 0.0f);
     if (bits_.size() < words_ * size_t(h_)) bits_.resize(words_ * size_t(h_), 0);
     if (mask_.size() < stride_) mask_.resize(stride_);
-    if (owner_.size() < cells) owner_.resize(cells, 0);
+    if (owner_.size() < 2 * cells) owner_.resize(2 * cells, 0);
     if (rowOwner_.size() < size_t(h_)) rowOwner_.resize(size_t(h_), 0);
     if (complexRows_.size() < size_t(h_)) complexRows_.resize(size_t(h_), 0);
     if (exact_.size() < stride_ + 1) exact_.resize(stride_ + 1);
@@ -625,7 +631,7 @@ void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint) 
     stats_.rows += size_t(h_);
     switch (paint.kind) {
         case PaintSource::Kind::Solid: {
-            SolidSrc s{paint.color, paint.opaque};
+            SolidSrc s{paint.color};
             sweep(fb, rule, s);
             break;
         }

@@ -66,7 +66,7 @@ private:
     struct Edge {
         float x0, y0, x1, y1;
         uint32_t seq;   // consecutive edges of one contour have consecutive numbers
-        uint32_t wrap;  // the last edge of a contour: its first edge's number; others ~0
+        uint32_t first, last;  // numbers of its contour's first and last edges
         bool turn;      // its start is a vertex where the outline turns back in y
     };
     template <class Src>
@@ -75,24 +75,31 @@ private:
     void accumulateClipped(float x0, float y0, float x1, float y1, float dir);
     void raster(float x0, float y0, float x1, float y1, float dir);
     void vertical(float y0, float y1, float dir);
-    // Whether the edge being accumulated continues the one numbered `ownerSeq`, so that the
-    // two bound one region.
-    inline bool related(uint32_t ownerSeq) const {
-        return seq_ - ownerSeq <= 1 || ownerSeq == wrap_;
+    // Whether the edge being accumulated and `o` are a few steps apart along one contour, so
+    // that the two bound one region there. (Flattened curves put several short edges of one
+    // chain into a pixel, not all of them touching every cell.)
+    static constexpr uint32_t kChainSteps = 1;
+    inline bool related(const Edge& o) const {
+        if (o.first != cur_->first) return false;
+        uint32_t d = o.seq > cur_->seq ? o.seq - cur_->seq : cur_->seq - o.seq;
+        return d <= kChainSteps || (cur_->last - cur_->first + 1) - d <= kChainSteps;
     }
-    // Row rule for a vertex where the outline turns: `owner` holds the number plus one of the
-    // last edge that had such a vertex in the row.
-    inline bool relatedRow(uint32_t owner) const { return owner == 0 || related(owner - 1); }
-    // Marks a cell touched by the current edge. Each cell remembers the last edge that touched
-    // it (index plus one) and the directions of the edges seen (two high bits).
-    static constexpr uint32_t kIndexMask = 0x3fffffffu;
+    // Marks a cell touched by the current edge. Each cell remembers the last edge of each
+    // direction that touched it (index plus one): edges of one direction must continue each
+    // other, edges of opposite directions must not cross within the row.
     inline void touch(int row, int cell) {
-        uint32_t& owner = owner_[size_t(row) * stride_ + size_t(cell)];
-        if (owner == 0) owner = tag_;
-        else if ((owner & kIndexMask) != (tag_ & kIndexMask)) shareCell(owner, row);
+        uint32_t* owner = &owner_[2 * (size_t(row) * stride_ + size_t(cell))];
+        uint32_t& same = owner[dirIndex_];
+        if (same != tag_) {
+            if (same != 0) sameDirection(same, row);
+            same = tag_;
+        }
+        uint32_t other = owner[dirIndex_ ^ 1];
+        if (other != 0 && (other != lastOther_ || row != lastOtherRow_)) oppositeDirection(other, row);
         bits_[size_t(row) * words_ + size_t(cell >> 6)] |= uint64_t(1) << (cell & 63);
     }
-    void shareCell(uint32_t& owner, int row);
+    void sameDirection(uint32_t owner, int row);
+    void oppositeDirection(uint32_t owner, int row);
     void markComplex(int row) {
         complexRows_[size_t(row)] = 1;
         anyComplex_ = true;
@@ -107,9 +114,11 @@ private:
     std::vector<Edge> edges_;
     float minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     bool reachesRight_ = false;  // an edge lay right of the clip and was dropped
-    uint32_t seq_ = 0;           // number of the edge being added or accumulated
-    uint32_t wrap_ = ~0u;        // its `wrap`
-    uint32_t tag_ = 0;           // its index plus one, with its direction bit
+    uint32_t seq_ = 0;           // number of the next edge added
+    uint32_t tag_ = 0;           // its index plus one
+    uint32_t dirIndex_ = 0;      // 0 going down, 1 going up
+    uint32_t lastOther_ = 0;     // the opposite edge it was last checked against, in lastOtherRow_
+    int lastOtherRow_ = -1;
     const Edge* cur_ = nullptr;  // the edge itself
     uint32_t contourFirst_ = 0;  // number of the first edge of the contour being added
     size_t contourFirstIndex_ = 0;    // where its edges start in edges_
@@ -123,7 +132,7 @@ private:
     std::vector<float> acc_;
     std::vector<uint64_t> bits_;
     std::vector<uint8_t> mask_;
-    // Complex rows: the last edge that touched each cell, that had a vertex in each row.
+    // Complex rows: the last edges (down, up) that touched each cell, that had a vertex in each row.
     std::vector<uint32_t> owner_, rowOwner_;
     std::vector<uint8_t> complexRows_;
     bool anyComplex_ = false;
@@ -134,6 +143,11 @@ private:
         int dir;
     };
     std::vector<Crossing> crossings_;
+    struct Piece {  // an edge within one complex row
+        float ya, yb, xTop, dxdy;
+        int dir;
+    };
+    std::vector<Piece> pieces_;
     std::vector<float> cuts_;
 };
 

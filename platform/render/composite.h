@@ -1,0 +1,122 @@
+// Source-over compositing of premultiplied RGBA8 pixels over runs, 8-bit exact: every
+// channel is x * a / 255 rounded, the same whether a pixel goes through the scalar or the
+// vector path. Runs are done four pixels at a time with compiler vector types (SSE2 on
+// x86-64; other targets get the compiler's own lowering), the rest one by one.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace ls::composite {
+
+// c * a / 255 for each of the four 8-bit channels, rounded.
+inline uint32_t mulPixel(uint32_t c, uint32_t a) {
+    uint32_t rb = (c & 0x00ff00ffu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    uint32_t ag = ((c >> 8) & 0x00ff00ffu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Source over, both premultiplied.
+inline uint32_t over(uint32_t src, uint32_t dst) {
+    uint32_t a = src >> 24;
+    if (a == 255) return src;
+    return src + mulPixel(dst, 255 - a);
+}
+
+typedef uint8_t U8x16 __attribute__((vector_size(16)));
+typedef uint16_t U16x16 __attribute__((vector_size(32)));
+typedef uint32_t U32x4 __attribute__((vector_size(16)));
+
+inline U8x16 load4(const uint32_t* p) {
+    U8x16 v;
+    std::memcpy(&v, p, 16);
+    return v;
+}
+inline void store4(uint32_t* p, U8x16 v) { std::memcpy(p, &v, 16); }
+
+// Each byte of four 32-bit lanes set to that lane's low byte.
+inline U8x16 spread4(U32x4 v) { return (U8x16)(v * 0x01010101u); }
+
+// x * y / 255 per channel, rounded like mulPixel.
+inline U8x16 mul4(U8x16 x, U8x16 y) {
+    U16x16 t = __builtin_convertvector(x, U16x16) * __builtin_convertvector(y, U16x16) + 128;
+    t = (t + (t >> 8)) >> 8;
+    return __builtin_convertvector(t, U8x16);
+}
+
+// Four source pixels over four destination pixels.
+inline U8x16 over4(U8x16 s, U8x16 d) {
+    U32x4 inv = 255 - ((U32x4)s >> 24);
+    return s + mul4(d, spread4(inv));
+}
+
+// One colour (not opaque) over a run: d = c + d * inv / 255.
+inline void blendSolid(uint32_t* d, int n, uint32_t c) {
+    uint32_t inv = 255 - (c >> 24);
+    int i = 0;
+    const U8x16 vc = (U8x16)(U32x4{} + c);
+    const U8x16 vinv = (U8x16){} + uint8_t(inv);
+    for (; i + 4 <= n; i += 4) store4(d + i, vc + mul4(load4(d + i), vinv));
+    for (; i < n; ++i) d[i] = c + mulPixel(d[i], inv);
+}
+
+// One colour over a run at one coverage.
+inline void solidSpan(uint32_t* d, int n, uint32_t color, uint32_t cov) {
+    uint32_t c = cov == 255 ? color : mulPixel(color, cov);
+    if ((c >> 24) == 255) std::fill(d, d + n, c);
+    else if (c != 0) blendSolid(d, n, c);
+}
+
+// One colour over a run, each pixel at its own coverage m[i].
+inline void solidMask(uint32_t* d, int n, uint32_t color, const uint8_t* m) {
+    int i = 0;
+    const U8x16 vc = (U8x16)(U32x4{} + color);
+    for (; i + 4 <= n; i += 4) {
+        uint32_t m4;
+        std::memcpy(&m4, m + i, 4);
+        if (m4 == 0) continue;
+        U32x4 cov = {m4 & 0xff, (m4 >> 8) & 0xff, (m4 >> 16) & 0xff, m4 >> 24};
+        store4(d + i, over4(mul4(vc, spread4(cov)), load4(d + i)));
+    }
+    for (; i < n; ++i)
+        if (m[i]) d[i] = over(m[i] == 255 ? color : mulPixel(color, m[i]), d[i]);
+}
+
+// Source pixels s[i] over a run, each scaled by `cov` first (255: as they are).
+inline void overRow(uint32_t* d, const uint32_t* s, int n, uint32_t cov) {
+    int i = 0;
+    if (cov == 255) {
+        for (; i + 4 <= n; i += 4) {
+            uint32_t all = s[i] & s[i + 1] & s[i + 2] & s[i + 3];
+            uint32_t any = s[i] | s[i + 1] | s[i + 2] | s[i + 3];
+            if ((all >> 24) == 255) std::memcpy(d + i, s + i, 16);
+            else if (any) store4(d + i, over4(load4(s + i), load4(d + i)));
+        }
+        for (; i < n; ++i) d[i] = over(s[i], d[i]);
+        return;
+    }
+    const U8x16 vcov = (U8x16){} + uint8_t(cov);
+    for (; i + 4 <= n; i += 4) {
+        if ((s[i] | s[i + 1] | s[i + 2] | s[i + 3]) == 0) continue;
+        store4(d + i, over4(mul4(load4(s + i), vcov), load4(d + i)));
+    }
+    for (; i < n; ++i) d[i] = over(mulPixel(s[i], cov), d[i]);
+}
+
+// Source pixels s[i] over a run, each at its own coverage m[i].
+inline void overMask(uint32_t* d, const uint32_t* s, int n, const uint8_t* m) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t m4;
+        std::memcpy(&m4, m + i, 4);
+        if (m4 == 0) continue;
+        U32x4 cov = {m4 & 0xff, (m4 >> 8) & 0xff, (m4 >> 16) & 0xff, m4 >> 24};
+        store4(d + i, over4(mul4(load4(s + i), spread4(cov)), load4(d + i)));
+    }
+    for (; i < n; ++i)
+        if (m[i]) d[i] = over(m[i] == 255 ? s[i] : mulPixel(s[i], m[i]), d[i]);
+}
+
+}  // namespace ls::composite
