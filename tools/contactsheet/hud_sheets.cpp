@@ -4,8 +4,10 @@
 // the range targets, enlarged as the zoomed scope shows them.
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "assets/library.h"
@@ -51,7 +53,14 @@ Clip& part(Clip& root, const char* path) {
     return *c;
 }
 
-void setText(Clip& root, const char* path, const char* text) { part(root, path).setText(text); }
+void show(Clip& root, std::initializer_list<const char*> paths, bool visible) {
+    for (const char* path : paths) part(root, path).setVisible(visible);
+}
+
+// Sample values for text fields, by path.
+void setTexts(Clip& root, std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [path, text] : values) part(root, path).setText(text);
+}
 
 // One stage: the stand-in scene under whatever a view adds.
 struct View {
@@ -81,6 +90,15 @@ struct View {
             if (ClipPtr c = h->child(n)) c->setVisible(false);
         return *h;
     }
+    // Zoomed in: the scene enlarged at `scenePos`, the scope over it, the HUD on a frame
+    // without the rifle and the clock.
+    Clip& scopedHud(int frame, Vec2 scenePos) {
+        zoomScene(scenePos.x, scenePos.y);
+        add("scope");
+        Clip& h = hud(frame);
+        show(h, {"rifleVision", "timerClip"}, false);
+        return h;
+    }
     void ticks(int n) {
         for (int i = 0; i < n; ++i) stage.tick();
     }
@@ -96,30 +114,22 @@ const std::vector<StageShot>& hudFrames() {
     static const std::vector<StageShot> shots = {
         {"HUD frame 1, tilt sniper not zoomed: rifle, breath and fire, clock and hits", [](View& v) {
              Clip& hud = v.hud(1);
-             setText(hud, "timerClip.mins", "1");
-             setText(hud, "timerClip.secs", "7");
-             setText(hud, "timerClip.milisecs", "42");
-             setText(hud, "hitDisplay.hits", "3");
-             setText(hud, "hitDisplay.accuracy", "75");
+             setTexts(hud, {{"timerClip.mins", "1"}, {"timerClip.secs", "7"}, {"timerClip.milisecs", "42"},
+                            {"hitDisplay.hits", "3"}, {"hitDisplay.accuracy", "75"}});
              part(hud, "magDisplay.bullets").gotoAndStop(4);
          }},
         {"HUD frame 1, zoomed with breath held: training caption and arrows", [](View& v) {
-             v.zoomScene(-480, -320);
-             v.add("scope");
-             Clip& hud = v.hud(1);
-             part(hud, "rifleVision").setVisible(false);
-             part(hud, "zoomButtons").setVisible(true);
-             part(hud, "trainDisplay").setVisible(true);
+             Clip& hud = v.scopedHud(1, {-480, -320});
+             show(hud, {"zoomButtons", "trainDisplay"}, true);
              part(hud, "trainDisplay").gotoAndStop(2);
              part(hud, "tunnel").gotoAndStop(90);
-             part(hud, "timerClip").setVisible(false);
              v.ticks(6);
          }},
         {"HUD frame 2, pistol drawn: vehicle health, the stick", [](View& v) {
              v.add("gunClip");
              Clip& hud = v.hud(2);
              part(hud, "humveeHealth.healthBar").gotoAndStop(64);
-             setText(hud, "humveeHealth.enemyCount", "7");
+             setTexts(hud, {{"humveeHealth.enemyCount", "7"}});
              part(hud, "joyStick.knob").setPosition(20, -14);
          }},
         {"HUD frame 2, carbine challenge: magazine, clock and best", [](View& v) {
@@ -127,27 +137,18 @@ const std::vector<StageShot>& hudFrames() {
              part(*v.add("gunAR"), "gunFlash").gotoAndPlay(2);
              v.stage.tick();
              Clip& hud = v.hud(2);
-             part(hud, "humveeHealth").setVisible(false);
-             part(hud, "chalTimer").setVisible(true);
-             part(hud, "chalScore").setVisible(true);
+             show(hud, {"humveeHealth", "chalTimer.zero"}, false);
+             show(hud, {"chalTimer", "chalScore"}, true);
              part(hud, "magDisplay").gotoAndStop(2);
              v.stage.runPendingFrameActions();
              part(hud, "magDisplay.bullets").gotoAndStop(23);
-             setText(hud, "chalTimer.secs", "12");
-             part(hud, "chalTimer.zero").setVisible(false);
-             setText(hud, "chalTimer.mils", "80");
-             setText(hud, "chalTimer.minsBest", "1");
-             setText(hud, "chalTimer.secsBest", "9");
-             setText(hud, "chalTimer.milsBest", "5");
+             setTexts(hud, {{"chalTimer.secs", "12"}, {"chalTimer.mils", "80"}, {"chalTimer.minsBest", "1"},
+                            {"chalTimer.secsBest", "9"}, {"chalTimer.milsBest", "5"}});
          }},
         {"HUD frame 3, joystick sniper zoomed: the sniper challenge's bonus", [](View& v) {
-             v.zoomScene(-200, -200);
-             v.add("scope");
-             Clip& hud = v.hud(3);
-             part(hud, "rifleVision").setVisible(false);
-             part(hud, "bonusDisplay").setVisible(true);
-             part(hud, "timerClip").setVisible(false);
-             setText(hud, "bonusDisplay.bonus", "812");
+             Clip& hud = v.scopedHud(3, {-200, -200});
+             show(hud, {"bonusDisplay"}, true);
+             setTexts(hud, {{"bonusDisplay.bonus", "812"}});
          }},
     };
     return shots;
@@ -157,36 +158,28 @@ const std::vector<StageShot>& hudPanels() {
     static const std::vector<StageShot> shots = {
         {"endWin: hits, shots and accuracy", [](View& v) {
              Clip& h = v.hud(1);
-             part(h, "endWin").setVisible(true);
-             for (const char* p : {"endWin.hits", "endWin.hits2"}) setText(h, p, "3");
-             for (const char* p : {"endWin.shots", "endWin.shots2"}) setText(h, p, "4");
-             for (const char* p : {"endWin.accuracy", "endWin.accuracy2"}) setText(h, p, "75");
+             show(h, {"endWin"}, true);
+             setTexts(h, {{"endWin.hits", "3"}, {"endWin.hits2", "3"}, {"endWin.shots", "4"}, {"endWin.shots2", "4"},
+                          {"endWin.accuracy", "75"}, {"endWin.accuracy2", "75"}});
          }},
         {"endFail after deathClip, HUD frame 2", [](View& v) {
              Clip& h = v.hud(2);
              part(h, "deathClip").gotoAndPlay(2);
              v.ticks(85);
-             part(h, "endFail").setVisible(true);
+             show(h, {"endFail"}, true);
          }},
         {"chalEnd, sniper challenge: score, bonus, accuracy, highest", [](View& v) {
              Clip& h = v.hud(3);
-             part(h, "chalEnd").setVisible(true);
-             setText(h, "chalEnd.score", "609");
-             setText(h, "chalEnd.bonus", "812");
-             setText(h, "chalEnd.accuracy", "75");
-             setText(h, "chalEnd.highest", "733");
+             show(h, {"chalEnd"}, true);
+             setTexts(h, {{"chalEnd.score", "609"}, {"chalEnd.bonus", "812"}, {"chalEnd.accuracy", "75"},
+                          {"chalEnd.highest", "733"}});
          }},
         {"chalEnd, timed challenge: time and best", [](View& v) {
              Clip& h = v.hud(2);
-             part(h, "chalEnd").setVisible(true);
-             setText(h, "chalEnd.mins", "2");
-             setText(h, "chalEnd.secs", "31");
-             part(h, "chalEnd.zero").setVisible(false);
-             setText(h, "chalEnd.mils", "4");
-             setText(h, "chalEnd.minsBest", "1");
-             setText(h, "chalEnd.secsBest", "58");
-             part(h, "chalEnd.zeroBest").setVisible(false);
-             setText(h, "chalEnd.milsBest", "77");
+             show(h, {"chalEnd"}, true);
+             show(h, {"chalEnd.zero", "chalEnd.zeroBest"}, false);
+             setTexts(h, {{"chalEnd.mins", "2"}, {"chalEnd.secs", "31"}, {"chalEnd.mils", "4"},
+                          {"chalEnd.minsBest", "1"}, {"chalEnd.secsBest", "58"}, {"chalEnd.milsBest", "77"}});
          }},
         {"menuClip, 20 ticks after opening", [](View& v) {
              part(v.hud(1), "menuClip").gotoAndPlay(2);
