@@ -477,7 +477,7 @@ ClipDefPtr trainDisplay() {
         "Now look the other way",
         "Tap ZOOM OUT to lower your scope",
         "Find the bottle, hold your breath and fire",
-        "Hold the pad to aim, then tap FIRE to hit the bottle",
+        "Hold the pad to aim, then FIRE at the bottle",
     };
     constexpr int kFrames = 8;
     const float x = -340, y = -226, w = 680, h = 76;

@@ -154,7 +154,8 @@ ClipDefPtr makeScopeFade() {
     ClipBuilder b("scopeFade");
     b.frames(12);
     b.place("fade", black, 1, 10).key(1, {.alpha = 1}, Ease::In).key(10, {.alpha = 0});
-    b.stopAt(12);
+    // Spent, it leaves the display: a long practise session raises the scope hundreds of times.
+    b.stopAt(12).codeAt(12, [](Clip& c) { c.removeFromParent(); });
     return b.build();
 }
 

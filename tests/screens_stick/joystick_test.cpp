@@ -95,7 +95,7 @@ TEST(Joystick, HoldingThePadZoomsInOnTheCentreAndLettingGoZoomsOutNextTick) {
     EXPECT_NEAR(after.x, underCrosshair.x, 1e-4);
     EXPECT_NEAR(after.y, underCrosshair.y, 1e-4);
     EXPECT_FLOAT_EQ(r.scope()->alpha(), 1);
-    EXPECT_EQ(r.scopeFades(), 2);
+    EXPECT_EQ(r.scopeFades(), 1) << "the zoom's fade; the preview's has played out and left";
     EXPECT_FALSE(r.hud("rifleVision")->visible());
     EXPECT_EQ(r.played("scopeInSound"), 1);
     EXPECT_TRUE(r.level->secTimer->running());
