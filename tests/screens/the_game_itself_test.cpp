@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../support/shapes.h"
 #include "core/global_var.h"
 #include "core/level.h"
 #include "platform/display/builder.h"
@@ -16,15 +17,6 @@ namespace ls {
 namespace {
 
 using G = globalVar;
-
-GraphicPtr box(float x, float y, float w, float h) {
-    auto g = std::make_shared<Graphic>();
-    Shape s;
-    s.path.rect(x, y, w, h);
-    s.fill = Paint::solid(Color::rgb(0x808080));
-    g->shapes.push_back(std::move(s));
-    return g;
-}
 
 // A target: frame 1 idle, 2 "death", 3 "panic", each with its own `main` (the body) inside
 // a wider near-miss zone.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "../support/shapes.h"
 #include "core/global_var.h"
 #include "core/level.h"
 #include "platform/display/builder.h"
@@ -24,15 +25,6 @@ constexpr float kFireX = 850, kFireY = 540;
 constexpr float kMenuX = 78, kMenuY = 50;
 constexpr float kZoomOutX = 282, kZoomOutY = 572;   // the tilt screens' zoom out
 constexpr int kPadFinger = 0, kFireFinger = 1;
-
-inline GraphicPtr box(float x, float y, float w, float h) {
-    auto g = std::make_shared<Graphic>();
-    Shape s;
-    s.path.rect(x, y, w, h);
-    s.fill = Paint::solid(Color::rgb(0x808080));
-    g->shapes.push_back(std::move(s));
-    return g;
-}
 
 // A target: frame 1 idle, 2 "death", 3 "panic", each with its own `main` (the body) inside a
 // wider near-miss zone.

@@ -3,30 +3,12 @@
 
 #include <vector>
 
+#include "../../support/shapes.h"
 #include "platform/display/builder.h"
 #include "platform/display/stage.h"
 
 namespace ls {
 namespace {
-
-GraphicPtr box(float x, float y, float w, float h) {
-    auto g = std::make_shared<Graphic>();
-    Shape s;
-    s.path.rect(x, y, w, h);
-    s.fill = Paint::solid(Color::rgb(0xff0000));
-    g->shapes.push_back(std::move(s));
-    return g;
-}
-
-GraphicPtr ring(float r, float inner) {
-    auto g = std::make_shared<Graphic>();
-    Shape s;
-    s.path.ellipse(0, 0, r, r).ellipse(0, 0, inner, inner);
-    s.rule = FillRule::EvenOdd;
-    s.fill = Paint::solid(Color::rgb(0x00ff00));
-    g->shapes.push_back(std::move(s));
-    return g;
-}
 
 class Tree : public ::testing::Test {
 protected:

@@ -4,31 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "../../support/shapes.h"
 #include "platform/display/builder.h"
 #include "platform/sdl/fingers.h"
 #include "platform/sdl/shortcuts.h"
 
 namespace ls {
 namespace {
-
-GraphicPtr box(float x, float y, float w, float h) {
-    auto g = std::make_shared<Graphic>();
-    Shape s;
-    s.path.rect(x, y, w, h);
-    s.fill = Paint::solid(Color::rgb(0x3366ff));
-    g->shapes.push_back(std::move(s));
-    return g;
-}
-
-GraphicPtr ring(float r, float inner) {
-    auto g = std::make_shared<Graphic>();
-    Shape s;
-    s.path.ellipse(0, 0, r, r).ellipse(0, 0, inner, inner);
-    s.rule = FillRule::EvenOdd;
-    s.fill = Paint::solid(Color::rgb(0x00ff00));
-    g->shapes.push_back(std::move(s));
-    return g;
-}
 
 // A HUD like the play screens': fire and breath buttons, a pad, a zoom-out button and the
 // menu tab, each a touch target under one HUD clip that listens for touches.

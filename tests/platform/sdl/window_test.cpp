@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "../../support/shapes.h"
 #include "platform/display/builder.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/session.h"
@@ -21,15 +22,6 @@ namespace ls {
 namespace {
 
 namespace fs = std::filesystem;
-
-GraphicPtr box(float x, float y, float w, float h) {
-    auto g = std::make_shared<Graphic>();
-    Shape s;
-    s.path.rect(x, y, w, h);
-    s.fill = Paint::solid(Color::rgb(0x3366ff));
-    g->shapes.push_back(std::move(s));
-    return g;
-}
 
 // A button in the middle of the stage; back exits with status 3.
 class ButtonGame : public Game {
