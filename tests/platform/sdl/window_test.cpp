@@ -28,7 +28,7 @@ class ButtonGame : public Game {
 public:
     void start(Session& s) override {
         session = &s;
-        button = Clip::picture(box(-50, -50, 100, 100), "buttonTap");
+        button = Clip::picture(box(-50, -50, 100, 100, 0x3366ff), "buttonTap");
         button->setPosition(480, 320);
         button->setTouchTarget(true);
         button->addListener(EventType::Click, "count", [this](const TouchEvent&) { ++clicks; });
