@@ -85,6 +85,34 @@ void sceneArgs(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+// One large disc (radius 300 at 960 x 640) in each kind of paint: the cost of the pixels
+// themselves, per paint. args: paint (0 opaque, 1 translucent, 2 linear, 3 radial
+// translucent), width.
+void BM_Disc(benchmark::State& state) {
+    static const char* kNames[] = {"opaque", "translucent", "linear", "radial translucent"};
+    int kind = int(state.range(0)), w = int(state.range(1)), h = w * 2 / 3;
+    Paint paint = Paint::solid(Color::rgb(0x3366cc));
+    if (kind == 1) paint = Paint::solid(Color::rgb(0x3366cc, 100));
+    if (kind == 2) paint = Paint::linear({180, 0}, {780, 0}, {{0, Color::rgb(0xff0000)}, {1, Color::rgb(0x0000ff)}});
+    if (kind == 3)
+        paint = Paint::radial({480, 320}, 300, {{0, Color::rgb(0x000000, 0)}, {0.72f, Color::rgb(0x000000, 0)},
+                                               {1, Color::rgb(0x000000, 230)}});
+    Path disc;
+    disc.ellipse(480, 320, 300, 300);
+    Shape shape = scenes::filled(disc, paint);
+    Framebuffer fb(w, h);
+    fb.clear(Color::rgb(0xffffff));
+    Canvas canvas(fb);
+    Matrix m = Matrix::scale(w / 960.0f, h / 640.0f);
+    for (auto _ : state) {
+        canvas.drawShape(shape, m);
+        benchmark::DoNotOptimize(fb.pixels().data());
+    }
+    rates(state, w, h);
+    state.SetLabel(kNames[kind]);
+}
+BENCHMARK(BM_Disc)->ArgsProduct({{0, 1, 2, 3}, {960, 1920}})->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Ours)->Apply(sceneArgs);
 BENCHMARK(BM_Cairo)->Apply(sceneArgs);
 

@@ -1,5 +1,6 @@
 #include "platform/render/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/flatten.h"
@@ -34,7 +35,27 @@ void Canvas::setClip(const IRect& r) { clip_ = r.intersect(fb_->rect()); }
 bool Canvas::visible(const Rect& local, const Matrix& m) const {
     if (local.empty() || clip_.empty()) return false;
     Rect d = m.applyRect(local);
-    return d.x1 >= clip_.x0 && d.x0 <= clip_.x1 && d.y1 >= clip_.y0 && d.y0 <= clip_.y1;
+    if (!(d.x1 >= clip_.x0 && d.x0 <= clip_.x1 && d.y1 >= clip_.y0 && d.y0 <= clip_.y1)) return false;
+    if (!window_) return true;
+    // Some row of the rectangle (a pixel wider all round) must keep a column of it.
+    auto px = [](float v) { return v == v ? int(std::clamp(v, -1e6f, 1e6f)) : 0; };
+    int y0 = std::max({clip_.y0, 0, px(std::floor(d.y0)) - 1});
+    int y1 = std::min({clip_.y1, windowRows_, px(std::ceil(d.y1)) + 1});
+    int x0 = px(std::floor(d.x0)) - 1, x1 = px(std::ceil(d.x1)) + 1;
+    for (int y = y0; y < y1; ++y)
+        if (std::max(x0, window_[y].x0) < std::min(x1, window_[y].x1)) return true;
+    return false;
+}
+
+bool Canvas::narrowByOpaqueFill(const Shape& shape, const Matrix& m, const ColorTransform& ct, float alpha,
+                                RowSpan* window, int rows) {
+    if (shape.fill.kind != Paint::Kind::Solid || shape.path.empty() || clip_.empty()) return false;
+    if (transformColor(shape.fill.color, ct, alpha * shape.opacity).a != 255) return false;
+    if (!visible(shape.bounds(), m)) return false;
+    ras_.begin(clip_);
+    ras_.addPath(shape.path, m, tolerance);
+    ras_.narrowToUncovered(shape.rule, window, rows);
+    return true;
 }
 
 bool Canvas::prepare(const Paint& paint, const Matrix& paintToDevice, const ColorTransform& ct,

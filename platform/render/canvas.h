@@ -38,6 +38,18 @@ public:
 
     const Rasterizer& rasterizer() const { return ras_; }
 
+    // Limits drawing per frame row to window[y] (see Rasterizer::setWindow); nullptr: none.
+    void setWindow(const RowSpan* window, int rows) {
+        window_ = window;
+        windowRows_ = window ? rows : 0;
+        ras_.setWindow(window, rows);
+    }
+    // When the shape's fill is opaque (after the colour transform and alpha), narrows window
+    // (one span per frame row) to what the fill leaves uncovered, and returns true. Everything drawn before it can then be limited to
+    // that window: the fill paints over the rest with its own colour, whatever lay beneath.
+    bool narrowByOpaqueFill(const Shape& shape, const Matrix& m, const ColorTransform& ct, float alpha,
+                            RowSpan* window, int rows);
+
     // Whether a local rectangle mapped through m can touch the clip.
     bool visible(const Rect& local, const Matrix& m) const;
 
@@ -47,6 +59,8 @@ private:
 
     Framebuffer* fb_ = nullptr;
     IRect clip_;
+    const RowSpan* window_ = nullptr;
+    int windowRows_ = 0;
     Rasterizer ras_;
     Polylines line_, outline_;
 

@@ -536,7 +536,7 @@ void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active,
 }
 
 template <class Src>
-void Rasterizer::sweep(Framebuffer& fb, FillRule rule, Src& src) {
+void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
     const bool nonZero = rule == FillRule::NonZero;
     auto cov = [nonZero](float s) { return nonZero ? coverageNonZero(s) : coverageEvenOdd(s); };
     uint8_t* mask = mask_.data();
@@ -553,10 +553,13 @@ void Rasterizer::sweep(Framebuffer& fb, FillRule rule, Src& src) {
         float* a = &acc_[size_t(r) * stride_];
         uint32_t* owner = &owner_[2 * size_t(r) * stride_];
         uint64_t* bits = &bits_[size_t(r) * words_];
-        const bool complexRow = complexRows_[size_t(r)] != 0;
+        int lo, hi;
+        windowCols(r, lo, hi);
+        const bool shown = lo < hi;
+        const bool complexRow = shown && complexRows_[size_t(r)] != 0;
+        complexRows_[size_t(r)] = 0;
         if (complexRow) {
             exactRow(r, rule, active, next);
-            complexRows_[size_t(r)] = 0;
             ++stats_.exactRows;
         }
         rowOwner_[size_t(r)] = 0;
@@ -567,7 +570,18 @@ void Rasterizer::sweep(Framebuffer& fb, FillRule rule, Src& src) {
             return e <= 0 ? 0 : e >= 1 ? 255 : uint32_t(e * 255 + 0.5f);
         };
         const int y = oy_ + r;
-        uint32_t* dst = fb.row(y) + ox_;
+        uint32_t* dst = fb ? fb->row(y) + ox_ : nullptr;
+        // Runs and masks are cut to the window's columns.
+        auto span = [&](int from, int to, uint32_t c) {
+            from = std::max(from, lo);
+            to = std::min(to, hi);
+            if (from < to) src.span(dst ? dst + from : nullptr, ox_ + from, y, to - from, c);
+        };
+        auto masked = [&](int from, int to) {
+            from = std::max(from, lo);
+            to = std::min(to, hi);
+            if (from < to) src.mask(dst ? dst + from : nullptr, ox_ + from, y, to - from, mask + from);
+        };
         float sum = 0;
         int x = 0;           // first cell not yet composited
         int runStart = -1;   // start of the current run of touched cells
@@ -579,17 +593,17 @@ void Rasterizer::sweep(Framebuffer& fb, FillRule rule, Src& src) {
                 int i = int(w * 64) + __builtin_ctzll(b);
                 b &= b - 1;
                 owner[2 * i] = owner[2 * i + 1] = 0;
-                if (i >= w_) {  // right of the visible cells: nothing to show
+                if (i >= w_ || !shown) {  // nothing to show: only cleared
                     a[i] = 0;
                     continue;
                 }
                 if (i != x) {
                     if (runStart >= 0) {
-                        src.mask(dst + runStart, ox_ + runStart, y, x - runStart, mask + runStart);
+                        masked(runStart, x);
                         runStart = -1;
                     }
                     uint32_t c = rowCov(x, sum);
-                    if (c) src.span(dst + x, ox_ + x, y, i - x, c);
+                    if (c) span(x, i, c);
                 }
                 if (runStart < 0) runStart = i;
                 sum += a[i];
@@ -598,22 +612,43 @@ void Rasterizer::sweep(Framebuffer& fb, FillRule rule, Src& src) {
                 x = i + 1;
             }
         }
-        if (runStart >= 0) src.mask(dst + runStart, ox_ + runStart, y, x - runStart, mask + runStart);
+        if (!shown) continue;
+        if (runStart >= 0) masked(runStart, x);
         if (x < w_) {
             uint32_t c = rowCov(x, sum);
-            if (c) src.span(dst + x, ox_ + x, y, w_ - x, c);
+            if (c) span(x, w_, c);
         }
     }
 }
 
-void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint) {
-    if (edges_.empty()) return;
-    IRect clip = clip_.intersect(fb.rect());
+// Sets up the accumulation area for the edges: their bounds within the clip, the frame and
+// the window. False when nothing of them can show.
+bool Rasterizer::setUpArea(const IRect& frame) {
+    if (edges_.empty()) return false;
+    IRect clip = clip_.intersect(frame);
     int x0 = std::max(clip.x0, int(std::floor(std::max(minX_, float(clip.x0)))));
     int x1 = reachesRight_ ? clip.x1 : std::min(clip.x1, int(std::ceil(std::min(maxX_, float(clip.x1)))) + 1);
     int y0 = std::max(clip.y0, int(std::floor(std::max(minY_, float(clip.y0)))));
     int y1 = std::min(clip.y1, int(std::ceil(std::min(maxY_, float(clip.y1)))));
-    if (x0 >= x1 || y0 >= y1) return;
+    if (window_) {
+        // Rows the window leaves nothing of are dropped from either end; the columns shrink
+        // to what the window leaves of the rest.
+        auto open = [&](int y) {
+            if (y < 0 || y >= windowRows_) return false;
+            return std::max(x0, window_[y].x0) < std::min(x1, window_[y].x1);
+        };
+        while (y0 < y1 && !open(y0)) ++y0;
+        while (y1 > y0 && !open(y1 - 1)) --y1;
+        int wx0 = x1, wx1 = x0;
+        for (int y = y0; y < y1; ++y) {
+            if (!open(y)) continue;
+            wx0 = std::min(wx0, window_[y].x0);
+            wx1 = std::max(wx1, window_[y].x1);
+        }
+        x0 = std::max(x0, wx0);
+        x1 = std::min(x1, wx1);
+    }
+    if (x0 >= x1 || y0 >= y1) return false;
     ox_ = x0; oy_ = y0; w_ = x1 - x0; h_ = y1 - y0;
     stride_ = size_t(w_) + 2;
     words_ = (stride_ + 63) / 64;
@@ -629,19 +664,92 @@ void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint) 
     for (const Edge& e : edges_) accumulate(e);
     stats_.edges += edges_.size();
     stats_.rows += size_t(h_);
+    return true;
+}
+
+void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint) {
+    if (!setUpArea(fb.rect())) return;
     switch (paint.kind) {
         case PaintSource::Kind::Solid: {
             SolidSrc s{paint.color};
-            sweep(fb, rule, s);
+            sweep(&fb, rule, s);
             break;
         }
         case PaintSource::Kind::Linear:
         case PaintSource::Kind::Radial: {
             GradientSrc g(paint);
-            sweep(fb, rule, g);
+            sweep(&fb, rule, g);
             break;
         }
     }
+}
+
+namespace {
+
+// Collects, row by row, the hull of the pixels a fill leaves less than fully covered: fully
+// covered runs come in left to right, and the gaps between them are what stays uncovered.
+struct CoverSrc {
+    RowSpan* window;
+    int rows;
+    int y = -1;
+    int chain = 0;               // columns window.x0..chain are covered without a gap so far
+    int firstGap = -1, lastGapEnd = -1;
+
+    void finishRow() {
+        if (y < 0) return;
+        RowSpan& w = window[y];
+        if (chain < w.x1) {
+            if (firstGap < 0) firstGap = chain;
+            lastGapEnd = w.x1;
+        }
+        if (firstGap < 0) w = {};
+        else w = {firstGap, lastGapEnd};
+        y = -1;
+    }
+    void covered(int x0, int x1, int row) {
+        if (row != y) {
+            finishRow();
+            if (row < 0 || row >= rows || window[row].x0 >= window[row].x1) return;
+            y = row;
+            chain = window[row].x0;
+            firstGap = lastGapEnd = -1;
+        }
+        x0 = std::max(x0, window[y].x0);
+        x1 = std::min(x1, window[y].x1);
+        if (x0 >= x1) return;
+        if (x0 > chain) {
+            if (firstGap < 0) firstGap = chain;
+            lastGapEnd = x0;
+        }
+        chain = std::max(chain, x1);
+    }
+    void span(uint32_t*, int x, int row, int n, uint32_t cov) {
+        if (cov == 255) covered(x, x + n, row);
+    }
+    void mask(uint32_t*, int x, int row, int n, const uint8_t* m) {
+        for (int i = 0; i < n;) {
+            if (m[i] != 255) { ++i; continue; }
+            int j = i;
+            while (j < n && m[j] == 255) ++j;
+            covered(x + i, x + j, row);
+            i = j;
+        }
+    }
+};
+
+}  // namespace
+
+void Rasterizer::narrowToUncovered(FillRule rule, RowSpan* window, int rows) {
+    const RowSpan* saved = window_;
+    int savedRows = windowRows_;
+    window_ = nullptr;
+    if (setUpArea(IRect{0, 0, clip_.x1, std::min(clip_.y1, rows)})) {
+        CoverSrc c{window, rows};
+        sweep(nullptr, rule, c);
+        c.finishRow();
+    }
+    window_ = saved;
+    windowRows_ = savedRows;
 }
 
 // ---- paint preparation ----

@@ -13,6 +13,7 @@
 // row is marked complex and its coverage is computed instead in 16 bands: in each the fill rule
 // picks the edge pieces that bound the inside, and only those leave their exact area.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct PaintSource {
     float radius = 0;
 };
 
+// The columns [x0, x1) of one frame row that may still show; rows beyond a window's are empty.
+struct RowSpan {
+    int x0 = 0, x1 = 0;
+};
+
 class Rasterizer {
 public:
     // Starts a new set of edges drawn within `clip` (device pixels).
@@ -56,6 +62,18 @@ public:
     // Composites the coverage of the edges added since begin() with the paint.
     void fill(Framebuffer& fb, FillRule rule, const PaintSource& paint);
 
+    // Limits every later fill, per frame row, to the columns of window[y] (rows 0..rows-1;
+    // nullptr: no limit). Pixels outside are left as they are: the caller knows they will be
+    // painted over opaquely later.
+    void setWindow(const RowSpan* window, int rows) {
+        window_ = window;
+        windowRows_ = window ? rows : 0;
+    }
+    // Narrows each window[y] (rows 0..rows-1) to the smallest span holding every pixel the
+    // edges added since begin() leave less than fully covered, within the clip. A row they
+    // cover completely becomes empty.
+    void narrowToUncovered(FillRule rule, RowSpan* window, int rows);
+
     // Running totals, for benchmarks: edges filled, rows swept, rows computed from samples.
     struct Stats {
         uint64_t edges = 0, rows = 0, exactRows = 0;
@@ -70,7 +88,18 @@ private:
         bool turn;      // its start is a vertex where the outline turns back in y
     };
     template <class Src>
-    void sweep(Framebuffer& fb, FillRule rule, Src& src);
+    void sweep(Framebuffer* fb, FillRule rule, Src& src);
+    bool setUpArea(const IRect& frame);
+    // The columns of area row r the window leaves, as [lo, hi) within 0..w_.
+    inline void windowCols(int r, int& lo, int& hi) const {
+        lo = 0;
+        hi = w_;
+        if (!window_) return;
+        int y = oy_ + r;
+        if (y < 0 || y >= windowRows_) { hi = 0; return; }
+        lo = std::max(0, window_[y].x0 - ox_);
+        hi = std::min(w_, window_[y].x1 - ox_);
+    }
     void accumulate(const Edge& e);
     void accumulateClipped(float x0, float y0, float x1, float y1, float dir);
     void raster(float x0, float y0, float x1, float y1, float dir);
@@ -111,6 +140,8 @@ private:
 
     IRect clip_;
     Stats stats_;
+    const RowSpan* window_ = nullptr;
+    int windowRows_ = 0;
     std::vector<Edge> edges_;
     float minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     bool reachesRight_ = false;  // an edge lay right of the clip and was dropped

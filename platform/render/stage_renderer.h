@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/clip.h"
 #include "platform/render/canvas.h"
@@ -38,9 +39,27 @@ public:
     std::function<void(const std::string&)> report;
 
 private:
+    // Calls visit(shape, text, matrix, colour transform) for every shape and text field that
+    // can show, in drawing order.
+    template <class Visit>
+    static void walk(const Clip& clip, const Matrix& parent, const ColorTransform& parentColor,
+                     const Canvas& canvas, Visit& visit);
+    void drawItem(const Shape* shape, const TextField* text, const Matrix& m, const ColorTransform& ct,
+                  Canvas& canvas);
+
     Options options_;
     Canvas canvas_;
     std::unique_ptr<Fonts> fonts_;
+    struct Item {
+        const Shape* shape;     // or
+        const TextField* text;
+        Matrix m;
+        ColorTransform ct;
+        int level;  // how many covers lie above it: it draws within windows_[level]
+    };
+    std::vector<Item> items_;
+    // windows_[k]: per frame row, the columns left uncovered by the k topmost covers.
+    std::vector<std::vector<RowSpan>> windows_;
 };
 
 }  // namespace ls

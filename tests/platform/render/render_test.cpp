@@ -378,3 +378,75 @@ TEST(StageRenderer, TransformsAlphaColourAndVisibilityGoDownTheTree) {
 
 }  // namespace
 }  // namespace ls
+
+namespace ls {
+namespace {
+
+// Opaque fills that hide most of the stage (a scope's dark surround, a backdrop) let the
+// renderer skip what lies beneath them; the frame must come out as if everything was drawn.
+TEST(StageRenderer, OpaqueCoversChangeNoPixel) {
+    auto picture = [](std::vector<Shape> shapes) {
+        auto g = std::make_shared<Graphic>();
+        g->shapes = std::move(shapes);
+        return Clip::picture(g);
+    };
+    ClipPtr root = Clip::container();
+    root->addChild(picture(scenes::gameFrame().shapes));  // busy art underneath
+    Path surround;
+    surround.rect(-200, -200, 1360, 1040).ellipse(480, 320, 300, 300);
+    root->addChild(picture({scenes::filled(surround, Paint::solid(Color::rgb(0x06080a)), FillRule::EvenOdd)}));
+    // Not covers: translucent by paint, by the clip's alpha, by the shape's opacity.
+    Path left;
+    left.rect(0, 0, 400, 640);
+    root->addChild(picture({scenes::filled(left, Paint::solid(Color::rgb(0x2244aa, 128)))}));
+    ClipPtr faded = picture({scenes::filled(left, Paint::solid(Color::rgb(0xaa4422)))});
+    faded->setAlpha(0.4f);
+    faded->setX(300);
+    root->addChild(faded);
+    Shape soft = scenes::filled(left, Paint::solid(Color::rgb(0x22aa44)));
+    soft.opacity = 0.3f;
+    ClipPtr softClip = picture({soft});
+    softClip->setX(560);
+    root->addChild(softClip);
+    // A cover of the lower half made opaque only by its colour transform, then art above it.
+    Path lower;
+    lower.rect(0, 420, 960, 220);
+    ClipPtr tinted = picture({scenes::filled(lower, Paint::solid(Color::rgb(0x808080, 128)))});
+    ColorTransform ct;
+    ct.aOff = 200;
+    tinted->setColorTransform(ct);
+    root->addChild(tinted);
+    scenes::Rng g(7);
+    std::vector<Shape> top;
+    for (int i = 0; i < 40; ++i) top.push_back(scenes::filled(scenes::blob(g, g.range(0, 960), g.range(0, 640), 30),
+                                                             Paint::solid(g.color(200))));
+    root->addChild(picture(top));
+
+    for (auto [w, h] : {std::pair{960, 640}, {1000, 1000}, {1920, 1280}, {333, 222}}) {
+        StageRenderer r;
+        Framebuffer covered(w, h);
+        r.render(*root, covered);
+        // Everything drawn, in order, without covers.
+        Framebuffer full(w, h);
+        IRect stage;
+        Matrix m = StageRenderer::stageToFrame(w, h, &stage);
+        full.clear(kBlack);
+        full.fillRect(stage, kWhite);
+        Canvas canvas(full);
+        canvas.setClip(stage);
+        r.drawClip(*root, m, ColorTransform{}, canvas);
+        int differing = 0, largest = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color a = covered.pixel(x, y), b = full.pixel(x, y);
+                int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                differing += d != 0;
+                largest = std::max(largest, d);
+            }
+        EXPECT_LE(largest, 1) << w << "x" << h;
+        EXPECT_LE(differing, w * h / 1000) << w << "x" << h;
+    }
+}
+
+}  // namespace
+}  // namespace ls
