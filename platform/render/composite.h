@@ -36,8 +36,12 @@ inline U8x16 load4(const uint32_t* p) {
 }
 inline void store4(uint32_t* p, U8x16 v) { std::memcpy(p, &v, 16); }
 
-// Each byte of four 32-bit lanes set to that lane's low byte.
-inline U8x16 spread4(U32x4 v) { return (U8x16)(v * 0x01010101u); }
+// Each byte of four 32-bit lanes (each below 256) set to that lane's value. Shifts, not a
+// multiply: SSE2 has no 32-bit lane multiply.
+inline U8x16 spread4(U32x4 v) {
+    v |= v << 8;
+    return (U8x16)(v | (v << 16));
+}
 
 // x * y / 255 per channel, rounded like mulPixel.
 inline U8x16 mul4(U8x16 x, U8x16 y) {

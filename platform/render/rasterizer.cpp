@@ -65,11 +65,15 @@ struct GradientSrc {
     Vec2 focal, d;
     float a = 0, invA = 0;
     bool degenerate = false;
-    alignas(16) float tbuf[kChunk + 4];
-    alignas(16) int32_t ibuf[kChunk + 4];
+    // Table indices outside first..last give transparent colours (pad only).
+    int first = 0, last = 255;
     alignas(16) uint32_t buf[kChunk];
 
     explicit GradientSrc(const PaintSource& src) : p(src) {
+        if (p.spread == Paint::Spread::Pad) {
+            while (first < 255 && p.lut[first] == 0) ++first;
+            while (last > first && p.lut[last] == 0) --last;
+        }
         const Matrix& m = p.toGradient;
         if (p.kind == PaintSource::Kind::Linear) {
             Vec2 v = p.p1 - p.p0;
@@ -92,55 +96,57 @@ struct GradientSrc {
         }
     }
 
-    // Gradient parameters of n (<= kChunk) pixels from (x, y) along the row into tbuf.
-    void params(int x, int y, int n) {
-        const F32x4 lane = {0, 1, 2, 3};
-        if (p.kind == PaintSource::Kind::Linear) {
-            const float start = tx * (x + 0.5f) + ty * (y + 0.5f) + t0;
-            for (int i = 0; i < n; i += 4) {
-                F32x4 t = start + tx * (lane + float(i));
-                std::memcpy(tbuf + i, &t, 16);
-            }
-            return;
-        }
-        const Matrix& m = p.toGradient;
-        Vec2 g = m.apply({x + 0.5f, y + 0.5f});
-        const float gx0 = g.x - focal.x, gy0 = g.y - focal.y;
-        for (int i = 0; i < n; i += 4) {
-            F32x4 k = lane + float(i);
-            F32x4 gx = gx0 + m.a * k, gy = gy0 + m.b * k;
-            F32x4 b = gx * d.x + gy * d.y;
-            F32x4 disc = b * b - a * (gx * gx + gy * gy);
-            disc = disc > 0 ? disc : F32x4{};  // NaN to 0 too
-            F32x4 t = (b - sqrt4(disc)) * invA;
-            std::memcpy(tbuf + i, &t, 16);
-        }
-    }
-
+    // Colours of n (<= kChunk) pixels from (x, y) along the row: the gradient parameter four
+    // pixels at a time, turned into table indices (pad: clamped, NaN to 0) and looked up.
     void colors(int x, int y, int n, uint32_t* out) {
         if (degenerate) {
             std::fill(out, out + n, p.lut[255]);
             return;
         }
-        params(x, y, n);
-        if (p.spread == Paint::Spread::Pad) {
-            for (int i = 0; i < n; i += 4) {
-                F32x4 u;
-                std::memcpy(&u, tbuf + i, 16);
-                u = u * 255.0f + 0.5f;
-                u = u > 0 ? u : F32x4{};
-                u = u < 255.0f ? u : F32x4{} + 255.0f;
-                I32x4 k = __builtin_convertvector(u, I32x4);
-                std::memcpy(ibuf + i, &k, 16);
-            }
-        } else {
-            for (int i = 0; i < n; ++i) {
-                float t = tbuf[i];
-                ibuf[i] = t == t ? lutIndex(spreadT(t, p.spread)) : 0;
-            }
-        }
         const uint32_t* lut = p.lut;
-        for (int i = 0; i < n; ++i) out[i] = lut[ibuf[i]];
+        const bool pad = p.spread == Paint::Spread::Pad;
+        const Paint::Spread spread = p.spread;
+        const F32x4 zero = {}, top = F32x4{} + 255.0f, scale = top, half = F32x4{} + 0.5f;
+        const int lo = first, hi = last;
+        auto look = [&](F32x4 t, uint32_t* o) {
+            if (pad) {
+                F32x4 u = t * scale + half;
+                u = u > zero ? u : zero;
+                u = u < top ? u : top;
+                alignas(16) int32_t k[4];
+                I32x4 ki = __builtin_convertvector(u, I32x4);
+                std::memcpy(k, &ki, 16);
+                // A transparent clear centre or rim (a vignette) costs no lookups.
+                if ((k[0] < lo && k[1] < lo && k[2] < lo && k[3] < lo) ||
+                    (k[0] > hi && k[1] > hi && k[2] > hi && k[3] > hi)) {
+                    std::memset(o, 0, 16);
+                    return;
+                }
+                o[0] = lut[k[0]]; o[1] = lut[k[1]]; o[2] = lut[k[2]]; o[3] = lut[k[3]];
+                return;
+            }
+            for (int j = 0; j < 4; ++j) o[j] = t[j] == t[j] ? lut[lutIndex(spreadT(t[j], spread))] : lut[0];
+        };
+        // out holds kChunk colours, a multiple of four: the last group may run past n.
+        if (p.kind == PaintSource::Kind::Linear) {
+            const float start = tx * (x + 0.5f) + ty * (y + 0.5f) + t0;
+            const F32x4 step = F32x4{} + 4 * tx;
+            F32x4 t = start + tx * F32x4{0, 1, 2, 3};
+            for (int i = 0; i < n; i += 4, t += step) look(t, out + i);
+            return;
+        }
+        const Matrix& m = p.toGradient;
+        Vec2 g = m.apply({x + 0.5f, y + 0.5f});
+        const F32x4 lane = {0, 1, 2, 3};
+        F32x4 gx = (g.x - focal.x) + m.a * lane, gy = (g.y - focal.y) + m.b * lane;
+        const F32x4 sx = F32x4{} + 4 * m.a, sy = F32x4{} + 4 * m.b;
+        const F32x4 dx = F32x4{} + d.x, dy = F32x4{} + d.y, aa = F32x4{} + a, inv = F32x4{} + invA;
+        for (int i = 0; i < n; i += 4, gx += sx, gy += sy) {
+            F32x4 b = gx * dx + gy * dy;
+            F32x4 disc = b * b - aa * (gx * gx + gy * gy);
+            disc = disc > zero ? disc : zero;  // NaN to 0 too
+            look((b - sqrt4(disc)) * inv, out + i);
+        }
     }
 
     // The colour of a whole run when it does not change along it (a gradient across rows).
