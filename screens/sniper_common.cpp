@@ -179,27 +179,28 @@ void SniperScreen::onTilt(float x, float z) {
 
 // ---- HUD tick steps ----
 
-int SniperScreen::loadPreview() {
+int SniperScreen::playLoadScreen() {
     const ClipPtr& load = hud_.loadScreen;
     int frame = load->currentFrame();
     if (frame != kPreviewEnd) load->play();
     else load->setVisible(false);
+    if (frame >= kPreviewScopeDown || load->totalFrames() < kPreviewScopeDown) previewDone_ = true;
+    return frame;
+}
+
+int SniperScreen::loadPreview() {
+    int frame = playLoadScreen();
     // The rifle is the view while not zoomed, so it gives way to the preview's scope too.
     if (frame == kPreviewScopeUp) {
         raiseScope();
         hud_.zoomButtons->setVisible(true);
-        hud_.rifleVision->setVisible(false);
-        scene_->setScaleX(float(bgScaleX * zoomNum));
-        scene_->setScaleY(float(bgScaleY * zoomNum));
+        showZoomedView();
     }
     if (frame == kPreviewScopeDown) {
-        scene_->setScaleX(float(bgScaleX));
-        scene_->setScaleY(float(bgScaleY));
+        showBaseView();
         hud_.zoomButtons->setVisible(false);
-        hud_.rifleVision->setVisible(true);
         takeScopeAway();
     }
-    if (frame >= kPreviewScopeDown || load->totalFrames() < kPreviewScopeDown) previewDone_ = true;
     return frame;
 }
 
@@ -256,8 +257,10 @@ void SniperScreen::raiseScope() {
     scope_->gotoAndStop(kScopeReady);
     clip_->addChild(scope_);
     scope_->addTickHandler("gunUpdate", [this] { gunUpdate(); });
-    clip_->addChild(AssetLibrary::instance().make("scopeFade", "scopeFade"));
+    addScopeFade();
 }
+
+void SniperScreen::addScopeFade() { clip_->addChild(AssetLibrary::instance().make("scopeFade", "scopeFade")); }
 
 void SniperScreen::takeScopeAway() {
     if (!scope_) return;
@@ -298,15 +301,13 @@ void SniperScreen::zoomInAt(float sx, float sy) {
     scene_->addTickHandler("bgUpdate", [this] { bgUpdate(); });
     raiseScope();
     hud_.zoomButtons->setVisible(true);
-    hud_.rifleVision->setVisible(false);
     sound().play("scopeInSound", 0, 0);
     action = "aiming";
     accZPlace = accZ;
     if (!hasReading_) placeOnFirstReading_ = true;
     scene_->setX(float(scene_->x() - bgTouchX * zoomNum));
     scene_->setY(float(scene_->y() - bgTouchY * zoomNum));
-    scene_->setScaleX(float(bgScaleX * zoomNum));
-    scene_->setScaleY(float(bgScaleY * zoomNum));
+    showZoomedView();
 }
 
 void SniperScreen::startLevelClock() {
@@ -332,15 +333,29 @@ void SniperScreen::clampPan() {
 }
 
 void SniperScreen::zoomOut() {
+    lowerView();
+    hud_.zoomButtons->setVisible(false);
+    takeScopeAway();
+}
+
+void SniperScreen::lowerView() {
+    action = "idle";
     sound().play("scopeOutSound", 0, 0);
     scene_->removeTickHandler("bgUpdate");
     scene_->setPosition(float(bgStartX), float(bgStartY));
+    showBaseView();
+}
+
+void SniperScreen::showZoomedView() {
+    hud_.rifleVision->setVisible(false);
+    scene_->setScaleX(float(bgScaleX * zoomNum));
+    scene_->setScaleY(float(bgScaleY * zoomNum));
+}
+
+void SniperScreen::showBaseView() {
     scene_->setScaleX(float(bgScaleX));
     scene_->setScaleY(float(bgScaleY));
-    hud_.zoomButtons->setVisible(false);
     hud_.rifleVision->setVisible(true);
-    action = "idle";
-    takeScopeAway();
 }
 
 void SniperScreen::breathIn() {
@@ -418,6 +433,15 @@ void SniperScreen::endShot(float kick) {
     scene_->setY(scene_->y() + kick);
 }
 
+void SniperScreen::shoot(float kick) {
+    beginShot();
+    countMissionShot();
+    addShotMarks(aimInScene());
+    int kills = shootTargets(true, [](Clip&) { countMissionHit(); });
+    trace("shot, hits " + std::to_string(kills));
+    endShot(kick);
+}
+
 void SniperScreen::countMissionShot() {
     G::mshots += 1;
     G::shots += 1;
@@ -441,22 +465,21 @@ void SniperScreen::checkMissionEnd() {
         hud_.deathClip->gotoAndPlay(2);
         trace("player down");
     }
-    if (level_->win && gamePlay) showWinPanel(true);
+    checkWin(WinAward::ExtraAccurate);
     if (level_->fail && gamePlay) showFailPanel();
 }
 
-void SniperScreen::showWinPanel(bool awardsExtraAccurate) {
-    action = "idle";
-    sound().stopAll();
-    gamePlay = false;
-    sound().play("ui_win", 0, 0);
-    hud_.endWin->setVisible(true);
-    showPanelCounts(hud_.endWin);
+void SniperScreen::checkWin(WinAward extraHits) {
+    if (level_->win && gamePlay) showWinPanel(extraHits);
+}
+
+void SniperScreen::showWinPanel(WinAward extraHits) {
+    openEndPanel(hud_.endWin, "ui_win");
     if (G::mhits > 0) {
         accNum = accuracyPercent(G::mhits, G::mshots);
         if (accNum >= 100) G::perfectWin += 1;
         // More hits than shots: the first time earns the award, later wins show 100.
-        if (awardsExtraAccurate && accNum > 100 && !award(G::extraaccurate, "extraaccurate")) {
+        if (extraHits == WinAward::ExtraAccurate && accNum > 100 && !award(G::extraaccurate, "extraaccurate")) {
             accNum = 100;
             G::mhits = G::mshots;
         }
@@ -467,15 +490,19 @@ void SniperScreen::showWinPanel(bool awardsExtraAccurate) {
 }
 
 void SniperScreen::showFailPanel() {
-    action = "idle";
-    sound().stopAll();
-    gamePlay = false;
-    sound().play("ui_fail", 0, 0);
-    hud_.endFail->setVisible(true);
-    showPanelCounts(hud_.endFail);
+    openEndPanel(hud_.endFail, "ui_fail");
     if (G::mhits > 0) showPanelAccuracy(hud_.endFail);
     trace("end panel fail");
     listenToPanel(hud_.endFail);
+}
+
+void SniperScreen::openEndPanel(const ClipPtr& panel, const std::string& jingle) {
+    action = "idle";
+    sound().stopAll();
+    gamePlay = false;
+    sound().play(jingle, 0, 0);
+    panel->setVisible(true);
+    showPanelCounts(panel);
 }
 
 void SniperScreen::showPanelCounts(const ClipPtr& panel) {
@@ -493,6 +520,12 @@ void SniperScreen::listenToPanel(const ClipPtr& panel) {
 }
 
 // ---- leaving ----
+
+void SniperScreen::clearMission() {
+    G::mshots = 0;
+    G::mhits = 0;
+    sound().stopAll();
+}
 
 void SniperScreen::restorePractiseCounters() {
     if (!G::practiseMission) return;
@@ -520,6 +553,8 @@ void SniperScreen::releaseHud() {
 }
 
 void SniperScreen::leaveToMenu() {
+    releaseLevel();
+    releaseHud();
     the_game& shell = main_class;
     removeThisScreen();  // the shell keeps this screen alive until its next tick
     shell.select_the_level();
@@ -547,23 +582,13 @@ void SniperScreen::raiseHiddenScope() {
 }
 
 int SniperScreen::loadPreviewStick() {
-    const ClipPtr& load = hud_.loadScreen;
-    int frame = load->currentFrame();
-    if (frame != kPreviewEnd) load->play();
-    else load->setVisible(false);
+    int frame = playLoadScreen();
     // The rifle gives way to the zoomed preview, as on the tilt screens.
     if (frame == kPreviewScopeUp) {
-        clip_->addChild(AssetLibrary::instance().make("scopeFade", "scopeFade"));
-        hud_.rifleVision->setVisible(false);
-        scene_->setScaleX(float(bgScaleX * zoomNum));
-        scene_->setScaleY(float(bgScaleY * zoomNum));
+        addScopeFade();
+        showZoomedView();
     }
-    if (frame == kPreviewScopeDown) {
-        scene_->setScaleX(float(bgScaleX));
-        scene_->setScaleY(float(bgScaleY));
-        hud_.rifleVision->setVisible(true);
-    }
-    if (frame >= kPreviewScopeDown || load->totalFrames() < kPreviewScopeDown) previewDone_ = true;
+    if (frame == kPreviewScopeDown) showBaseView();
     return frame;
 }
 
@@ -594,12 +619,10 @@ void SniperScreen::stickZoomIn() {
     if (action == "idle" && gamePlay) {
         scene_->addTickHandler("bgUpdate", [this] { bgUpdate(); });
         if (scope_) scope_->setAlpha(1);
-        clip_->addChild(AssetLibrary::instance().make("scopeFade", "scopeFade"));
-        hud_.rifleVision->setVisible(false);
+        addScopeFade();
         sound().play("scopeInSound", 0, 0);
         action = "aiming";
-        scene_->setScaleX(float(bgScaleX * zoomNum));
-        scene_->setScaleY(float(bgScaleY * zoomNum));
+        showZoomedView();
     }
     startLevelClock();
 }
@@ -611,13 +634,7 @@ void SniperScreen::panByStick() {
 }
 
 void SniperScreen::stickZoomOut() {
-    action = "idle";
-    sound().play("scopeOutSound", 0, 0);
-    scene_->removeTickHandler("bgUpdate");
-    scene_->setPosition(float(bgStartX), float(bgStartY));
-    scene_->setScaleX(float(bgScaleX));
-    scene_->setScaleY(float(bgScaleY));
-    hud_.rifleVision->setVisible(true);
+    lowerView();
     if (scope_) scope_->setAlpha(0);
 }
 
@@ -638,11 +655,37 @@ void SniperScreen::playVoice(const std::string& name) {
     voiceChannel_ = sound().play(name, 0, 0);
 }
 
-ClipPtr SniperScreen::hudMember(const ClipPtr& in, const std::string& path) { return member(in, path); }
+
+// ---- the training ----
+
+std::vector<ClipPtr> SniperScreen::aimBars() const {
+    return {level_->aimBarLeft, level_->aimBarRight, level_->aimBarUp, level_->aimBarDown};
+}
+
+std::vector<ClipPtr> SniperScreen::showTrainingHud() {
+    hud_.timerClip->setVisible(false);
+    hud_.hitDisplay->setVisible(false);
+    hud_.trainDisplay->setVisible(true);
+    std::vector<ClipPtr> arrows;
+    for (const char* name : {"arrowLeft", "arrowRight", "arrowUp", "arrowDown"}) {
+        ClipPtr arrow = member(hud_.trainDisplay, name);
+        arrow->setTouchTarget(false);
+        arrow->setVisible(false);
+        arrows.push_back(arrow);
+    }
+    return arrows;
+}
 
 // ---- the in-game menu ----
 
-void SniperScreen::openMenu() { hud_.menuClip->gotoAndPlay(2); }
-void SniperScreen::closeMenu() { hud_.menuClip->gotoAndPlay(16); }
+void SniperScreen::listenToMenu() {
+    hud_.menuClip->addListener(EventType::TouchBegin, "hudTouch", [this](const TouchEvent& e) { menuTouch(e); });
+}
+
+void SniperScreen::menuTouch(const TouchEvent& e) {
+    if (e.targetName == "touchOut") hud_.menuClip->gotoAndPlay(2);
+    else if (e.targetName == "touchIn") hud_.menuClip->gotoAndPlay(16);
+    else if (e.targetName == "touchYes") quit();
+}
 
 }  // namespace ls

@@ -137,25 +137,31 @@ protected:
     int shootTargets(bool noHitCovers, const std::function<void(Clip& target)>& onKill);
     // The breath hold ends without a sound and the scene kicks down.
     void endShot(float kick);
+    // One sniper shot at the aim point: begun and counted, its marks, every target under it
+    // (each kill counted, the level's noHit covering), then the scene kicks down by `kick`.
+    void shoot(float kick);
     // The mission counters and lifetime statistics of one sniper shot and one hit.
     static void countMissionShot();
     static void countMissionHit();
 
     // ---- mission end ----
+    // What a win with more hits than shots brings (one round through two targets): the
+    // missions award extraaccurate the first time and show 100 after; the training neither.
+    enum class WinAward { ExtraAccurate, None };
     // Death, win, fail, in that order.
     void checkMissionEnd();
-    void showWinPanel(bool awardsExtraAccurate);
+    // A won level while play goes on: the win panel.
+    void checkWin(WinAward extraHits);
+    void showWinPanel(WinAward extraHits);
     void showFailPanel();
 
     // ---- leaving ----
+    // Every way off a play screen: the mission's shots and hits back to 0, all sound stopped.
+    void clearMission();
     // Sets the lifetime counters back to their values at the screen's creation.
     void restorePractiseCounters();
-    // Unregisters the screen's handlers on the level and removes it from the display.
-    void releaseLevel();
-    // Unregisters the HUD tick and removes the HUD.
-    void releaseHud();
-    // Asks the shell to remove this screen, then for the selection menu. Nothing may touch
-    // the screen after this call.
+    // Releases the level and the HUD, asks the shell to remove this screen, then for the
+    // selection menu. Nothing may touch the screen after this call.
     void leaveToMenu();
     // The shell's remover for this kind of screen.
     virtual void removeThisScreen() = 0;
@@ -189,18 +195,25 @@ protected:
     // Plays a voice line on the screen's one voice channel, cutting off the one playing.
     void playVoice(const std::string& name);
 
-    // A HUD member by its dotted path under `in`; a stand-in (and one line) if it lacks it.
-    static ClipPtr hudMember(const ClipPtr& in, const std::string& path);
+    // ---- the training ----
+    // The bottle level's aim bars: left, right, up, down (null where the level has none).
+    std::vector<ClipPtr> aimBars() const;
+    // The training's HUD: no clock, no hits box, the caption box shown. Returns its four
+    // arrows (left, right, up, down), hidden and never touch targets.
+    std::vector<ClipPtr> showTrainingHud();
 
     // ---- handlers the screens give ----
     virtual void hudUpdate() = 0;
     virtual void gunUpdate() { weaponCycle(); }
     virtual void bgUpdate() = 0;
+    // A touch on the end panel.
     virtual void endGame() = 0;
+    // "touchYes" on the in-game menu.
+    virtual void quit() = 0;
 
     // ---- the in-game menu ----
-    void openMenu();
-    void closeMenu();
+    // Listens on the HUD's menu: "touchOut" opens it, "touchIn" closes it, "touchYes" quits.
+    void listenToMenu();
 
     LevelPtr level_;
     ClipPtr scene_;  // the level's display object
@@ -209,6 +222,21 @@ protected:
 
 private:
     void onTilt(float x, float z);
+    // Plays the load screen to its end and hides it there. Returns the frame it was on.
+    int playLoadScreen();
+    void addScopeFade();
+    // The scene at its zoomed scale with the rifle hidden, or at its base scale with the
+    // rifle shown.
+    void showZoomedView();
+    void showBaseView();
+    // Back from the scope: "idle", its sound, the pan stops, the scene at its start.
+    void lowerView();
+    // The screen's handlers off the level, and the level off the display.
+    void releaseLevel();
+    // The HUD tick unregistered and the HUD removed.
+    void releaseHud();
+    void menuTouch(const TouchEvent& e);
+    void openEndPanel(const ClipPtr& panel, const std::string& jingle);
     // Listens for a touch on the panel that is shown, to leave.
     void listenToPanel(const ClipPtr& panel);
     void showPanelCounts(const ClipPtr& panel);

@@ -17,7 +17,7 @@ public:
         scene_->addTickHandler("missionUpdate", [this] { missionUpdate(); });
 
         placeHud(1);
-        hud_.menuClip->addListener(EventType::TouchBegin, "hudTouch", [this](const TouchEvent& e) { hudTouch(e); });
+        listenToMenu();
         hud_.buttonZoomOut->addListener(EventType::TouchBegin, "zoomOutTap", [this](const TouchEvent&) { zoomOutTap(); });
         hud_.buttonLeft->addListener(EventType::TouchBegin, "buttonLeftTouch", [this](const TouchEvent&) { breathIn(); });
         hud_.buttonRight->addListener(EventType::TouchBegin, "buttonRightTouch", [this](const TouchEvent&) { buttonRightTouch(); });
@@ -60,41 +60,20 @@ private:
     }
 
     void buttonRightTouch() {
-        if (!canFire()) return;
-        beginShot();
-        countMissionShot();
-        Vec2 p = aimInScene();
-        addShotMarks(p);
-        int kills = shootTargets(true, [](Clip&) { countMissionHit(); });
-        trace("shot, hits " + std::to_string(kills));
-        endShot(70);
+        if (canFire()) shoot(70);
     }
 
     void endGame() override {
-        globalVar::mshots = 0;
-        globalVar::mhits = 0;
-        sound().stopAll();
+        clearMission();
         level_->endCode();
-        releaseLevel();
-        releaseHud();
         leaveToMenu();
     }
 
-    void hudTouch(const TouchEvent& e) {
-        if (e.targetName == "touchOut") openMenu();
-        else if (e.targetName == "touchIn") closeMenu();
-        else if (e.targetName == "touchYes") quit();
-    }
-
-    void quit() {
+    void quit() override {
         stopLevelClock();
         restorePractiseCounters();
         level_->endCode();
-        globalVar::mshots = 0;
-        globalVar::mhits = 0;
-        sound().stopAll();
-        releaseLevel();
-        releaseHud();
+        clearMission();
         leaveToMenu();
     }
 };

@@ -17,7 +17,7 @@ public:
         raiseHiddenScope();
 
         placeHud(3);
-        hud_.menuClip->addListener(EventType::TouchBegin, "hudTouch", [this](const TouchEvent& e) { hudTouch(e); });
+        listenToMenu();
         hud_.buttonRight->addListener(EventType::TouchBegin, "buttonRightTouch", [this](const TouchEvent&) { buttonRightTouch(); });
         placeStick();
     }
@@ -50,43 +50,23 @@ private:
         clampPan();
     }
 
+    // Fire works while the pad is held.
     void buttonRightTouch() {
-        if (!canFire() || !touchActive) return;
-        beginShot();
-        countMissionShot();
-        Vec2 p = aimInScene();
-        addShotMarks(p);
-        int kills = shootTargets(true, [](Clip&) { countMissionHit(); });
-        trace("shot, hits " + std::to_string(kills));
-        endShot(70);
+        if (canFire() && touchActive) shoot(70);
     }
 
     void endGame() override {
-        globalVar::mshots = 0;
-        globalVar::mhits = 0;
-        sound().stopAll();
+        clearMission();
         level_->endCode();
-        releaseLevel();
-        releaseHud();
         takeScopeAway();
         leaveToMenu();
     }
 
-    void hudTouch(const TouchEvent& e) {
-        if (e.targetName == "touchOut") openMenu();
-        else if (e.targetName == "touchIn") closeMenu();
-        else if (e.targetName == "touchYes") quit();
-    }
-
-    void quit() {
+    void quit() override {
         stopLevelClock();
         restorePractiseCounters();
         level_->endCode();
-        globalVar::mshots = 0;
-        globalVar::mhits = 0;
-        sound().stopAll();
-        releaseLevel();
-        releaseHud();
+        clearMission();
         takeScopeAway();
         leaveToMenu();
     }

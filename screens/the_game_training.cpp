@@ -14,22 +14,15 @@ public:
     explicit the_game_training(the_game& shell) : SniperScreen("the_game_training", shell) {
         gamePlay = true;
         placeLevel();
-        for (const ClipPtr& bar : aimBars()) bar->setVisible(false);
+        for (const ClipPtr& bar : aimBars())
+            if (bar) bar->setVisible(false);
         targetsArray.clear();  // no bottle yet: it is set up at step 7
         scene_->addListener(EventType::TouchBegin, "stageTouch", [this](const TouchEvent& e) { stageTouch(e); });
         scene_->addTickHandler("missionUpdate", [this] { missionUpdate(); });
 
         placeHud(1);
-        hud_.timerClip->setVisible(false);
-        hud_.hitDisplay->setVisible(false);
-        hud_.trainDisplay->setVisible(true);
-        for (const char* name : {"arrowLeft", "arrowRight", "arrowUp", "arrowDown"}) {
-            ClipPtr arrow = hudMember(hud_.trainDisplay, name);
-            arrow->setTouchTarget(false);
-            arrow->setVisible(false);
-            arrows_.push_back(arrow);
-        }
-        hud_.menuClip->addListener(EventType::TouchBegin, "hudTouch", [this](const TouchEvent& e) { hudTouch(e); });
+        arrows_ = showTrainingHud();
+        listenToMenu();
         hud_.buttonZoomOut->addListener(EventType::TouchBegin, "zoomOutTap", [this](const TouchEvent&) { zoomOutTap(); });
         hud_.buttonLeft->addListener(EventType::TouchBegin, "buttonLeftTouch", [this](const TouchEvent&) { breathIn(); });
         hud_.buttonRight->addListener(EventType::TouchBegin, "buttonRightTouch", [this](const TouchEvent&) { buttonRightTouch(); });
@@ -43,9 +36,6 @@ private:
     static constexpr double kLookSideways = 455, kLookUpDown = 320;
     static constexpr float kKick = 90;
 
-    std::vector<ClipPtr> aimBars() const {
-        return {level_->aimBarLeft, level_->aimBarRight, level_->aimBarUp, level_->aimBarDown};
-    }
     void showSide(Side s, bool on) {
         if (ClipPtr bar = aimBars()[s]) bar->setVisible(on);
         arrows_[s]->setVisible(on);
@@ -53,9 +43,7 @@ private:
 
     void removeThisScreen() override { main_class.remove_training(); }
 
-    void missionUpdate() {
-        if (level_->win && gamePlay) showWinPanel(false);
-    }
+    void missionUpdate() { checkWin(WinAward::None); }
 
     void hudUpdate() override {
         hud_.trainDisplay->gotoAndStop(trainNum);
@@ -74,15 +62,18 @@ private:
         const bool sideways = trainNum == 2 || trainNum == 3 || trainNum == 7;
         const bool upDown = trainNum == 4 || trainNum == 5 || trainNum == 7;
         panByTilt(sideways, upDown);
-        if (trainNum == 2 || trainNum == 3) {
-            lookTo(Left, scene_->x() >= kLookSideways);
-            lookTo(Right, scene_->x() <= -kLookSideways);
-        }
-        if (trainNum == 4 || trainNum == 5) {
-            lookTo(Up, scene_->y() >= kLookUpDown);
-            lookTo(Down, scene_->y() <= -kLookUpDown);
-        }
+        // Read after the sideways check: the look that ends step 3 lets up and down count
+        // in the same tick.
+        if (trainNum == 2 || trainNum == 3) lookBothWays(Left, Right, scene_->x(), kLookSideways);
+        if (trainNum == 4 || trainNum == 5) lookBothWays(Up, Down, scene_->y(), kLookUpDown);
         clampPan();
+    }
+
+    // The first side is reached with the scene panned to `reach` or beyond, the second
+    // at minus `reach` or beyond.
+    void lookBothWays(Side plus, Side minus, float at, double reach) {
+        lookTo(plus, at >= reach);
+        lookTo(minus, at <= -reach);
     }
 
     // A side reached for the first time completes a step; both sideways sides lead on to
@@ -125,39 +116,19 @@ private:
         zoomOut();
     }
 
+    // No shot before the bottle stands.
     void buttonRightTouch() {
-        if (!canFire() || trainNum != 7) return;
-        beginShot();
-        countMissionShot();
-        Vec2 p = aimInScene();
-        addShotMarks(p);
-        int kills = shootTargets(true, [](Clip&) { countMissionHit(); });
-        trace("shot, hits " + std::to_string(kills));
-        endShot(kKick);
+        if (canFire() && trainNum == 7) shoot(kKick);
     }
 
     void endGame() override {
-        globalVar::mshots = 0;
-        globalVar::mhits = 0;
-        sound().stopAll();
-        releaseLevel();
-        releaseHud();
+        clearMission();
         leaveToMenu();
     }
 
-    void hudTouch(const TouchEvent& e) {
-        if (e.targetName == "touchOut") openMenu();
-        else if (e.targetName == "touchIn") closeMenu();
-        else if (e.targetName == "touchYes") quit();
-    }
-
-    void quit() {
+    void quit() override {
         stopLevelClock();
-        globalVar::mshots = 0;
-        globalVar::mhits = 0;
-        sound().stopAll();
-        releaseLevel();
-        releaseHud();
+        clearMission();
         leaveToMenu();
     }
 

@@ -15,24 +15,16 @@ public:
         gamePlay = true;
         placeLevel();
         // The aim bars belong to the tilt lesson.
-        for (const ClipPtr& bar : {level_->aimBarLeft, level_->aimBarRight, level_->aimBarUp, level_->aimBarDown})
+        for (const ClipPtr& bar : aimBars())
             if (bar) bar->setVisible(false);
         level_->placeTarget1();
         targetsArray = level_->targets();
         scene_->addTickHandler("missionUpdate", [this] { missionUpdate(); });
 
         placeHud(3);
-        hud_.timerClip->setVisible(false);
-        hud_.hitDisplay->setVisible(false);
-        hud_.trainDisplay->setVisible(true);
+        showTrainingHud();  // its arrows point the tilt lesson's way and stay hidden
         hud_.trainDisplay->gotoAndStop(kCaption);
-        // The arrows point the tilt lesson's way; this caption needs none.
-        for (const char* name : {"arrowLeft", "arrowRight", "arrowUp", "arrowDown"}) {
-            ClipPtr arrow = hudMember(hud_.trainDisplay, name);
-            arrow->setTouchTarget(false);
-            arrow->setVisible(false);
-        }
-        hud_.menuClip->addListener(EventType::TouchBegin, "hudTouch", [this](const TouchEvent& e) { hudTouch(e); });
+        listenToMenu();
         hud_.buttonRight->addListener(EventType::TouchBegin, "buttonRightTouch", [this](const TouchEvent&) { buttonRightTouch(); });
         placeStick();
 
@@ -45,9 +37,7 @@ private:
 
     void removeThisScreen() override { main_class.remove_training_joystick(); }
 
-    void missionUpdate() {
-        if (level_->win && gamePlay) showWinPanel(false);
-    }
+    void missionUpdate() { checkWin(WinAward::None); }
 
     void hudUpdate() override {
         if (loadPreviewStick() == 30) playVoice("vo5");
@@ -65,40 +55,20 @@ private:
         clampPan();
     }
 
+    // Fire works with or without the pad.
     void buttonRightTouch() {
-        if (!canFire()) return;
-        beginShot();
-        countMissionShot();
-        Vec2 p = aimInScene();
-        addShotMarks(p);
-        int kills = shootTargets(true, [](Clip&) { countMissionHit(); });
-        trace("shot, hits " + std::to_string(kills));
-        endShot(kKick);
+        if (canFire()) shoot(kKick);
     }
 
     void endGame() override {
-        globalVar::mshots = 0;
-        globalVar::mhits = 0;
-        sound().stopAll();
-        releaseLevel();
-        releaseHud();
+        clearMission();
         takeScopeAway();
         leaveToMenu();
     }
 
-    void hudTouch(const TouchEvent& e) {
-        if (e.targetName == "touchOut") openMenu();
-        else if (e.targetName == "touchIn") closeMenu();
-        else if (e.targetName == "touchYes") quit();
-    }
-
-    void quit() {
+    void quit() override {
         stopLevelClock();
-        globalVar::mshots = 0;
-        globalVar::mhits = 0;
-        sound().stopAll();
-        releaseLevel();
-        releaseHud();
+        clearMission();
         takeScopeAway();
         leaveToMenu();
     }
