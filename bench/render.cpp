@@ -86,10 +86,11 @@ void sceneArgs(benchmark::internal::Benchmark* b) {
 }
 
 // One large disc (radius 300 at 960 x 640) in each kind of paint: the cost of the pixels
-// themselves, per paint. args: paint (0 opaque, 1 translucent, 2 linear, 3 radial
-// translucent), width.
+// themselves, per paint; and a thin ring around it (an eyepiece rim: few pixels in a large
+// box). args: paint (0 opaque, 1 translucent, 2 linear, 3 radial translucent, 4 radial
+// ring), width.
 void BM_Disc(benchmark::State& state) {
-    static const char* kNames[] = {"opaque", "translucent", "linear", "radial translucent"};
+    static const char* kNames[] = {"opaque", "translucent", "linear", "radial translucent", "radial ring"};
     int kind = int(state.range(0)), w = int(state.range(1)), h = w * 2 / 3;
     Paint paint = Paint::solid(Color::rgb(0x3366cc));
     if (kind == 1) paint = Paint::solid(Color::rgb(0x3366cc, 100));
@@ -100,6 +101,12 @@ void BM_Disc(benchmark::State& state) {
     Path disc;
     disc.ellipse(480, 320, 300, 300);
     Shape shape = scenes::filled(disc, paint);
+    if (kind == 4) {
+        Path ring;
+        ring.ellipse(480, 320, 316, 316).ellipse(480, 320, 297, 297);
+        shape = scenes::filled(ring, Paint::radial({480, 320}, 316, {{0.9f, Color::rgb(0x2b333b)}, {1, Color::rgb(0x0a0d10)}}),
+                               FillRule::EvenOdd);
+    }
     Framebuffer fb(w, h);
     fb.clear(Color::rgb(0xffffff));
     Canvas canvas(fb);
@@ -111,7 +118,7 @@ void BM_Disc(benchmark::State& state) {
     rates(state, w, h);
     state.SetLabel(kNames[kind]);
 }
-BENCHMARK(BM_Disc)->ArgsProduct({{0, 1, 2, 3}, {960, 1920}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Disc)->ArgsProduct({{0, 1, 2, 3, 4}, {960, 1920}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Ours)->Apply(sceneArgs);
 BENCHMARK(BM_Cairo)->Apply(sceneArgs);

@@ -45,6 +45,15 @@ inline int lutIndex(float t) { return int(t * 255 + 0.5f); }
 typedef float F32x4 __attribute__((vector_size(16)));
 typedef int32_t I32x4 __attribute__((vector_size(16)));
 
+// Whether every lane of a is below the same lane of b.
+inline bool allBelow(F32x4 a, F32x4 b) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(_mm_cmplt_ps((__m128)a, (__m128)b)) == 15;
+#else
+    return a[0] < b[0] && a[1] < b[1] && a[2] < b[2] && a[3] < b[3];
+#endif
+}
+
 inline F32x4 sqrt4(F32x4 v) {
 #if defined(__SSE__)
     return (F32x4)_mm_sqrt_ps((__m128)v);
@@ -107,21 +116,21 @@ struct GradientSrc {
         const bool pad = p.spread == Paint::Spread::Pad;
         const Paint::Spread spread = p.spread;
         const F32x4 zero = {}, top = F32x4{} + 255.0f, scale = top, half = F32x4{} + 0.5f;
-        const int lo = first, hi = last;
+        // Indices below `first` or above `last`, as floats before truncation.
+        const F32x4 flo = F32x4{} + float(first), fhi = F32x4{} + float(last + 1);
         auto look = [&](F32x4 t, uint32_t* o) {
             if (pad) {
                 F32x4 u = t * scale + half;
                 u = u > zero ? u : zero;
                 u = u < top ? u : top;
-                alignas(16) int32_t k[4];
-                I32x4 ki = __builtin_convertvector(u, I32x4);
-                std::memcpy(k, &ki, 16);
                 // A transparent clear centre or rim (a vignette) costs no lookups.
-                if ((k[0] < lo && k[1] < lo && k[2] < lo && k[3] < lo) ||
-                    (k[0] > hi && k[1] > hi && k[2] > hi && k[3] > hi)) {
+                if (allBelow(u, flo) || allBelow(fhi, u)) {
                     std::memset(o, 0, 16);
                     return;
                 }
+                alignas(16) int32_t k[4];
+                I32x4 ki = __builtin_convertvector(u, I32x4);
+                std::memcpy(k, &ki, 16);
                 o[0] = lut[k[0]]; o[1] = lut[k[1]]; o[2] = lut[k[2]]; o[3] = lut[k[3]];
                 return;
             }
@@ -135,17 +144,24 @@ struct GradientSrc {
             for (int i = 0; i < n; i += 4, t += step) look(t, out + i);
             return;
         }
+        // Along the row the focal-point equation's b is linear and its discriminant is
+        // quadratic in x: both are stepped by differences, four pixels at a time.
         const Matrix& m = p.toGradient;
         Vec2 g = m.apply({x + 0.5f, y + 0.5f});
+        const float gx = g.x - focal.x, gy = g.y - focal.y;
+        const float b0 = gx * d.x + gy * d.y, db = m.a * d.x + m.b * d.y;
+        const float p0 = gx * gx + gy * gy, dp = 2 * (gx * m.a + gy * m.b), ddp = m.a * m.a + m.b * m.b;
+        // disc(k) = (b0 + db k)^2 - a (p0 + dp k + ddp k^2) = c0 + c1 k + c2 k^2
+        const float c0 = b0 * b0 - a * p0, c1 = 2 * b0 * db - a * dp, c2 = db * db - a * ddp;
         const F32x4 lane = {0, 1, 2, 3};
-        F32x4 gx = (g.x - focal.x) + m.a * lane, gy = (g.y - focal.y) + m.b * lane;
-        const F32x4 sx = F32x4{} + 4 * m.a, sy = F32x4{} + 4 * m.b;
-        const F32x4 dx = F32x4{} + d.x, dy = F32x4{} + d.y, aa = F32x4{} + a, inv = F32x4{} + invA;
-        for (int i = 0; i < n; i += 4, gx += sx, gy += sy) {
-            F32x4 b = gx * dx + gy * dy;
-            F32x4 disc = b * b - aa * (gx * gx + gy * gy);
-            disc = disc > zero ? disc : zero;  // NaN to 0 too
-            look((b - sqrt4(disc)) * inv, out + i);
+        F32x4 b = b0 + db * lane;
+        F32x4 disc = c0 + (c1 + c2 * lane) * lane;
+        // Differences over a step of four: disc(k + 4) - disc(k) = 4 c1 + 16 c2 + 8 c2 k.
+        F32x4 step = 4 * c1 + 16 * c2 + 8 * c2 * lane;
+        const F32x4 stepStep = F32x4{} + 32 * c2, bStep = F32x4{} + 4 * db, inv = F32x4{} + invA;
+        for (int i = 0; i < n; i += 4, b += bStep, disc += step, step += stepStep) {
+            F32x4 dd = disc > zero ? disc : zero;  // NaN to 0 too
+            look((b - sqrt4(dd)) * inv, out + i);
         }
     }
 
