@@ -70,11 +70,7 @@ SniperScreen::~SniperScreen() {
     // Normally released when the player leaves; this covers a screen dropped otherwise
     // (the game shutting down), so no handler outlives it.
     if (Session::current()) stage().accelerometer().removeListener(tiltKey_);
-    if (scene_) {
-        scene_->removeTickHandler("missionUpdate");
-        scene_->removeTickHandler("bgUpdate");
-        scene_->removeListener(EventType::TouchBegin, "stageTouch");
-    }
+    if (scene_) removeLevelHandlers();
     if (hud_.clip) hud_.clip->removeTickHandler("hudUpdate");
     if (scope_) scope_->removeTickHandler("gunUpdate");
 }
@@ -251,12 +247,16 @@ void SniperScreen::showHitsBox(double hits, double shots) {
 
 // ---- the scope ----
 
-void SniperScreen::raiseScope() {
+void SniperScreen::placeScope() {
     takeScopeAway();  // never two scopes: the old one would keep its handler
     scope_ = AssetLibrary::instance().make("scope", "scope");
     scope_->gotoAndStop(kScopeReady);
     clip_->addChild(scope_);
     scope_->addTickHandler("gunUpdate", [this] { gunUpdate(); });
+}
+
+void SniperScreen::raiseScope() {
+    placeScope();
     addScopeFade();
 }
 
@@ -539,12 +539,16 @@ void SniperScreen::restorePractiseCounters() {
 void SniperScreen::releaseLevel() {
     // Every handler the screen put on the level goes: the level object may outlive the
     // screen (a failure countdown still running after its endCode).
-    scene_->removeTickHandler("bgUpdate");
-    scene_->removeTickHandler("missionUpdate");
-    scene_->removeListener(EventType::TouchBegin, "stageTouch");
+    removeLevelHandlers();
     if (listeningToTilt_) stage().accelerometer().removeListener(tiltKey_);
     listeningToTilt_ = false;
     scene_->removeFromParent();
+}
+
+void SniperScreen::removeLevelHandlers() {
+    scene_->removeTickHandler("bgUpdate");
+    scene_->removeTickHandler("missionUpdate");
+    scene_->removeListener(EventType::TouchBegin, "stageTouch");
 }
 
 void SniperScreen::releaseHud() {
@@ -574,11 +578,8 @@ void SniperScreen::placeStick() {
 }
 
 void SniperScreen::raiseHiddenScope() {
-    scope_ = AssetLibrary::instance().make("scope", "scope");
-    scope_->gotoAndStop(kScopeReady);
+    placeScope();
     scope_->setAlpha(0);
-    clip_->addChild(scope_);
-    scope_->addTickHandler("gunUpdate", [this] { gunUpdate(); });
 }
 
 int SniperScreen::loadPreviewStick() {

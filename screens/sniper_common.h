@@ -224,6 +224,8 @@ private:
     void onTilt(float x, float z);
     // Plays the load screen to its end and hides it there. Returns the frame it was on.
     int playLoadScreen();
+    // A new scope on frame 1 (stopped) with its weapon-cycle handler, replacing any other.
+    void placeScope();
     void addScopeFade();
     // The scene at its zoomed scale with the rifle hidden, or at its base scale with the
     // rifle shown.
@@ -233,6 +235,7 @@ private:
     void lowerView();
     // The screen's handlers off the level, and the level off the display.
     void releaseLevel();
+    void removeLevelHandlers();
     // The HUD tick unregistered and the HUD removed.
     void releaseHud();
     void menuTouch(const TouchEvent& e);
