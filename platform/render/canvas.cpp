@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/flatten.h"
 
@@ -22,6 +23,25 @@ bool sameTransform(const ColorTransform& a, const ColorTransform& b) {
 }
 
 constexpr size_t kMaxTables = 4096;
+constexpr size_t kMaxKeptBytes = size_t(48) << 20;
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+uint64_t pathContents(const Path& p) {
+    uint64_t h = p.verbs().size();
+    for (Path::Verb v : p.verbs()) h = mix(h, uint64_t(v));
+    for (Vec2 q : p.points()) h = mix(h, bitsOf(q.x) << 32 | bitsOf(q.y));
+    return h;
+}
 
 }  // namespace
 
@@ -52,6 +72,10 @@ bool Canvas::narrowByOpaqueFill(const Shape& shape, const Matrix& m, const Color
     if (shape.fill.kind != Paint::Kind::Solid || shape.path.empty() || clip_.empty()) return false;
     if (transformColor(shape.fill.color, ct, alpha * shape.opacity).a != 255) return false;
     if (!visible(shape.bounds(), m)) return false;
+    if (const Coverage* kept = keptCoverage(shape.path, m, shape.rule)) {
+        narrowToUncovered(*kept, window, rows);
+        return true;
+    }
     ras_.begin(clip_);
     ras_.addPath(shape.path, m, tolerance);
     ras_.narrowToUncovered(shape.rule, window, rows);
@@ -106,17 +130,110 @@ Rasterizer& Canvas::beginEdges() {
 
 void Canvas::fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToDevice,
                        const ColorTransform& ct, float alpha) {
+    fillEdges(rule, paint, paintToDevice, ct, alpha, nullptr);
+}
+
+void Canvas::fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToDevice,
+                       const ColorTransform& ct, float alpha, Kept* keep) {
     PaintSource src;
-    if (ras_.empty() || !prepare(paint, paintToDevice, ct, alpha, src)) return;
-    ras_.fill(*fb_, rule, src);
+    if (!prepare(paint, paintToDevice, ct, alpha, src)) return;
+    if (!keep) {
+        if (!ras_.empty()) ras_.fill(*fb_, rule, src);
+        return;
+    }
+    keptBytes_ -= keep->coverage.bytes();
+    if (ras_.empty()) keep->coverage.clear();
+    else ras_.fill(*fb_, rule, src, &keep->coverage);
+    keep->ready = true;
+    keptBytes_ += keep->coverage.bytes();
+    if (keptBytes_ > kMaxKeptBytes) {  // keep memory bounded: start afresh
+        kept_.clear();
+        keptBytes_ = 0;
+    }
+}
+
+bool Canvas::CoverageKey::operator==(const CoverageKey& o) const {
+    return path == o.path && m.a == o.m.a && m.b == o.m.b && m.c == o.m.c && m.d == o.m.d && m.tx == o.m.tx &&
+           m.ty == o.m.ty && clip.x0 == o.clip.x0 && clip.y0 == o.clip.y0 && clip.x1 == o.clip.x1 &&
+           clip.y1 == o.clip.y1 && tolerance == o.tolerance && strokeWidth == o.strokeWidth && rule == o.rule &&
+           cap == o.cap && join == o.join && miterLimit == o.miterLimit;
+}
+
+size_t Canvas::CoverageKeyHash::operator()(const CoverageKey& k) const {
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(k.path));
+    for (float f : {k.m.a, k.m.b, k.m.c, k.m.d, k.m.tx, k.m.ty, k.strokeWidth}) h = mix(h, bitsOf(f));
+    return size_t(mix(h, uint64_t(k.clip.x0) ^ (uint64_t(k.clip.y1) << 32)));
+}
+
+void Canvas::setCoverageCache(bool on) {
+    cache_ = on;
+    if (!on) {
+        kept_.clear();
+        keptBytes_ = 0;
+    }
+}
+
+void Canvas::beginFrame() {
+    ++frame_;
+    // What was not drawn in the last frame is not static: let it go.
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (it->second.lastFrame + 1 < frame_) {
+            keptBytes_ -= it->second.coverage.bytes();
+            it = kept_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Canvas::CoverageKey Canvas::keyFor(const Path& path, const Matrix& m, float strokeWidth, FillRule rule,
+                                   const StrokeStyle* style) const {
+    return {&path, m, clip_, tolerance, strokeWidth, uint8_t(rule),
+            uint8_t(style ? style->cap : LineCap::Butt), uint8_t(style ? style->join : LineJoin::Miter),
+            style ? style->miterLimit : 0};
+}
+
+// First sight: noted. Seen again in the next frame, drawn the same way: its coverage is kept
+// as it is drawn. From then on: composited from what was kept.
+Canvas::Kept* Canvas::findKept(const Path& path, const Matrix& m, float strokeWidth, FillRule rule,
+                               const StrokeStyle* style) {
+    if (!cache_) return nullptr;
+    uint64_t contents = pathContents(path);
+    auto [it, fresh] = kept_.try_emplace(keyFor(path, m, strokeWidth, rule, style));
+    Kept& k = it->second;
+    if (fresh || k.contents != contents || k.lastFrame + 1 < frame_) {
+        // New, or a different path now lives at that address: start over.
+        keptBytes_ -= k.coverage.bytes();
+        k.coverage = Coverage{};
+        k.contents = contents;
+        k.ready = false;
+        k.lastFrame = frame_;
+        return nullptr;
+    }
+    if (k.lastFrame == frame_ && !k.ready) return nullptr;
+    k.lastFrame = frame_;
+    return &k;
+}
+
+const Coverage* Canvas::keptCoverage(const Path& path, const Matrix& m, FillRule rule) const {
+    if (!cache_) return nullptr;
+    auto it = kept_.find(keyFor(path, m, 0, rule, nullptr));
+    if (it == kept_.end() || !it->second.ready || it->second.contents != pathContents(path)) return nullptr;
+    return &it->second.coverage;
 }
 
 void Canvas::fillPath(const Path& path, const Matrix& m, FillRule rule, const Paint& paint,
                       const ColorTransform& ct, float alpha) {
     if (!paint.visible() || path.empty() || clip_.empty()) return;
+    Kept* k = findKept(path, m, 0, rule, nullptr);
+    if (k && k->ready) {
+        PaintSource src;
+        if (prepare(paint, m, ct, alpha, src)) ras_.fill(*fb_, k->coverage, src);
+        return;
+    }
     ras_.begin(clip_);
     ras_.addPath(path, m, tolerance);
-    fillEdges(rule, paint, m, ct, alpha);
+    fillEdges(rule, paint, m, ct, alpha, k);
 }
 
 void Canvas::strokePath(const Path& path, const Matrix& m, const StrokeStyle& style,
@@ -126,13 +243,19 @@ void Canvas::strokePath(const Path& path, const Matrix& m, const StrokeStyle& st
     float scale = m.maxScale();
     if (!(scale > 0) || !std::isfinite(scale)) return;
     float tol = tolerance / scale;
+    Kept* k = findKept(path, m, style.width, FillRule::NonZero, &style);
+    if (k && k->ready) {
+        PaintSource src;
+        if (prepare(paint, m, ct, alpha, src)) ras_.fill(*fb_, k->coverage, src);
+        return;
+    }
     line_.clear();
     flattenToPolylines(path, Matrix{}, tol, line_);
     outline_.clear();
     strokeToPolygons(line_, style, tol, outline_);
     ras_.begin(clip_);
     ras_.addPolylines(outline_, m);
-    fillEdges(FillRule::NonZero, paint, m, ct, alpha);
+    fillEdges(FillRule::NonZero, paint, m, ct, alpha, k);
 }
 
 void Canvas::drawShape(const Shape& shape, const Matrix& m, const ColorTransform& ct, float alpha) {

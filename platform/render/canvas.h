@@ -22,6 +22,12 @@ public:
     // Largest distance, in device pixels, of flattened curves from the true ones.
     float tolerance = 0.15f;
 
+    // Keeps the coverage of paths drawn the same way (same path, matrix, clip, rule or stroke)
+    // two frames running and composites it again instead of recomputing it: static art then
+    // costs only its pixels. Off unless set; beginFrame() marks frames.
+    void setCoverageCache(bool on);
+    void beginFrame();
+
     // Paints are in the path's local space; m maps it to device pixels. `alpha` multiplies
     // the paint's alpha after the colour transform.
     void fillPath(const Path& path, const Matrix& m, FillRule rule, const Paint& paint,
@@ -56,6 +62,9 @@ public:
 private:
     bool prepare(const Paint& paint, const Matrix& paintToDevice, const ColorTransform& ct,
                  float alpha, PaintSource& out);
+    struct Kept;
+    void fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToDevice, const ColorTransform& ct,
+                   float alpha, Kept* keep);
 
     Framebuffer* fb_ = nullptr;
     IRect clip_;
@@ -73,6 +82,37 @@ private:
         uint32_t colors[256];
     };
     std::unordered_map<const Paint*, std::unique_ptr<Table>> tables_;
+
+    // Kept coverage by what it was drawn from.
+    struct CoverageKey {
+        const Path* path;
+        Matrix m;
+        IRect clip;
+        float tolerance;
+        float strokeWidth;  // 0: a fill
+        uint8_t rule, cap, join;
+        float miterLimit;
+        bool operator==(const CoverageKey& o) const;
+    };
+    struct CoverageKeyHash {
+        size_t operator()(const CoverageKey& k) const;
+    };
+    struct Kept {
+        uint64_t contents = 0;  // hash of the path's points and verbs
+        uint64_t lastFrame = 0;
+        bool ready = false;     // coverage holds the whole fill
+        Coverage coverage;
+    };
+    // The entry for a draw, when caching; `record` set when this draw should be kept.
+    CoverageKey keyFor(const Path& path, const Matrix& m, float strokeWidth, FillRule rule,
+                       const StrokeStyle* style) const;
+    Kept* findKept(const Path& path, const Matrix& m, float strokeWidth, FillRule rule,
+                   const StrokeStyle* style);
+    const Coverage* keptCoverage(const Path& path, const Matrix& m, FillRule rule) const;
+    bool cache_ = false;
+    uint64_t frame_ = 0;
+    size_t keptBytes_ = 0;
+    std::unordered_map<CoverageKey, Kept, CoverageKeyHash> kept_;
 };
 
 }  // namespace ls

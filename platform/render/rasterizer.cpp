@@ -689,18 +689,104 @@ bool Rasterizer::setUpArea(const IRect& frame) {
     return true;
 }
 
-void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint) {
-    if (!setUpArea(fb.rect())) return;
+namespace {
+
+// Passes a fill's runs to the paint, cut to the window, and keeps them all.
+template <class Src>
+struct Recorder {
+    Src& src;
+    Coverage& out;
+    const RowSpan* window;
+    int windowRows;
+    Framebuffer& fb;
+
+    bool cut(int y, int& x, int& n) const {
+        if (!window) return n > 0;
+        if (y < 0 || y >= windowRows) return false;
+        int x0 = std::max(x, window[y].x0), x1 = std::min(x + n, window[y].x1);
+        if (x0 >= x1) return false;
+        n = x1 - x0;
+        x = x0;
+        return true;
+    }
+    void span(uint32_t*, int x, int y, int n, uint32_t cov) {
+        out.runs.push_back({y, x, n, cov, 0});
+        if (cut(y, x, n)) src.span(fb.row(y) + x, x, y, n, cov);
+    }
+    void mask(uint32_t*, int x, int y, int n, const uint8_t* m) {
+        out.runs.push_back({y, x, n, Coverage::kMask, uint32_t(out.masks.size())});
+        out.masks.insert(out.masks.end(), m, m + n);
+        int x0 = x;
+        if (cut(y, x, n)) src.mask(fb.row(y) + x, x, y, n, m + (x - x0));
+    }
+};
+
+template <class Src>
+void replay(Framebuffer& fb, const Coverage& c, Src& src, const RowSpan* window, int windowRows) {
+    for (const Coverage::Run& r : c.runs) {
+        int x = r.x, n = r.n;
+        if (window) {
+            if (r.y < 0 || r.y >= windowRows) continue;
+            int x0 = std::max(x, window[r.y].x0), x1 = std::min(x + n, window[r.y].x1);
+            if (x0 >= x1) continue;
+            x = x0;
+            n = x1 - x0;
+        }
+        uint32_t* d = fb.row(r.y) + x;
+        if (r.cov == Coverage::kMask) src.mask(d, x, r.y, n, c.masks.data() + r.mask + (x - r.x));
+        else src.span(d, x, r.y, n, r.cov);
+    }
+}
+
+}  // namespace
+
+template <class Src>
+void Rasterizer::composite(Framebuffer& fb, FillRule rule, Src& src, Coverage* record) {
+    if (!record) {
+        if (setUpArea(fb.rect())) sweep(&fb, rule, src);
+        return;
+    }
+    // The whole coverage is computed and kept; only its part in the window is shown.
+    const RowSpan* window = window_;
+    int rows = windowRows_;
+    window_ = nullptr;
+    record->clear();
+    record->clip = clip_.intersect(fb.rect());
+    if (setUpArea(fb.rect())) {
+        Recorder<Src> r{src, *record, window, rows, fb};
+        sweep(&fb, rule, r);
+    }
+    window_ = window;
+    windowRows_ = rows;
+}
+
+void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint, Coverage* record) {
     switch (paint.kind) {
         case PaintSource::Kind::Solid: {
             SolidSrc s{paint.color};
-            sweep(&fb, rule, s);
+            composite(fb, rule, s, record);
             break;
         }
         case PaintSource::Kind::Linear:
         case PaintSource::Kind::Radial: {
             GradientSrc g(paint);
-            sweep(&fb, rule, g);
+            composite(fb, rule, g, record);
+            break;
+        }
+    }
+}
+
+void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint) {
+    switch (paint.kind) {
+        case PaintSource::Kind::Solid: {
+            SolidSrc s{paint.color};
+            replay(fb, coverage, s, window_, windowRows_);
+            break;
+        }
+        case PaintSource::Kind::Linear:
+        case PaintSource::Kind::Radial: {
+            GradientSrc g(paint);
+            replay(fb, coverage, g, window_, windowRows_);
             break;
         }
     }
@@ -760,6 +846,15 @@ struct CoverSrc {
 };
 
 }  // namespace
+
+void narrowToUncovered(const Coverage& coverage, RowSpan* window, int rows) {
+    CoverSrc c{window, rows};
+    for (const Coverage::Run& r : coverage.runs) {
+        if (r.cov == Coverage::kMask) c.mask(nullptr, r.x, r.y, r.n, coverage.masks.data() + r.mask);
+        else c.span(nullptr, r.x, r.y, r.n, r.cov);
+    }
+    c.finishRow();
+}
 
 void Rasterizer::narrowToUncovered(FillRule rule, RowSpan* window, int rows) {
     const RowSpan* saved = window_;

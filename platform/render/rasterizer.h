@@ -42,6 +42,26 @@ struct RowSpan {
     int x0 = 0, x1 = 0;
 };
 
+// The coverage of one fill as it was composited: runs of one coverage and runs of per-pixel
+// coverage, row by row, in frame pixels. Kept, it can be composited again, with any paint,
+// without flattening or accumulating anything.
+struct Coverage {
+    struct Run {
+        int y, x, n;
+        uint32_t cov;   // 0..255; kMask: per pixel, from masks[mask]
+        uint32_t mask;
+    };
+    static constexpr uint32_t kMask = 256;
+    std::vector<Run> runs;
+    std::vector<uint8_t> masks;
+    IRect clip;  // what it was computed within
+    void clear() { runs.clear(); masks.clear(); }
+    size_t bytes() const { return runs.capacity() * sizeof(Run) + masks.capacity(); }
+};
+
+// Narrows each window[y] as Rasterizer::narrowToUncovered does, from kept coverage.
+void narrowToUncovered(const Coverage& coverage, RowSpan* window, int rows);
+
 class Rasterizer {
 public:
     // Starts a new set of edges drawn within `clip` (device pixels).
@@ -59,8 +79,11 @@ public:
     bool empty() const { return edges_.empty(); }
     size_t edgeCount() const { return edges_.size(); }
 
-    // Composites the coverage of the edges added since begin() with the paint.
-    void fill(Framebuffer& fb, FillRule rule, const PaintSource& paint);
+    // Composites the coverage of the edges added since begin() with the paint. With `record`,
+    // the whole coverage within the clip (the window aside) is also kept there.
+    void fill(Framebuffer& fb, FillRule rule, const PaintSource& paint, Coverage* record = nullptr);
+    // Composites kept coverage with the paint, within the current window.
+    void fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint);
 
     // Limits every later fill, per frame row, to the columns of window[y] (rows 0..rows-1;
     // nullptr: no limit). Pixels outside are left as they are: the caller knows they will be
@@ -89,6 +112,8 @@ private:
     };
     template <class Src>
     void sweep(Framebuffer* fb, FillRule rule, Src& src);
+    template <class Src>
+    void composite(Framebuffer& fb, FillRule rule, Src& src, Coverage* record);
     bool setUpArea(const IRect& frame);
     // The columns of area row r the window leaves, as [lo, hi) within 0..w_.
     inline void windowCols(int r, int& lo, int& hi) const {

@@ -23,7 +23,7 @@ ColorTransform ownColor(const Clip& c) {
 }  // namespace
 
 StageRenderer::StageRenderer() : StageRenderer(Options{}) {}
-StageRenderer::StageRenderer(Options options) : options_(std::move(options)) {}
+StageRenderer::StageRenderer(Options options) : options_(std::move(options)) { canvas_.setCoverageCache(true); }
 StageRenderer::~StageRenderer() = default;
 
 Matrix StageRenderer::stageToFrame(int w, int h, IRect* stageRect) {
@@ -82,6 +82,7 @@ void StageRenderer::render(const Clip& root, Framebuffer& fb) {
     Matrix m = stageToFrame(fb.width(), fb.height(), &stage);
     canvas_.setTarget(fb);
     canvas_.setClip(stage);
+    canvas_.beginFrame();
     stage = canvas_.clip();
 
     // First the drawing list, then, from the top down, opaque fills large enough to hide much

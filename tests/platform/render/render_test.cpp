@@ -450,3 +450,64 @@ TEST(StageRenderer, OpaqueCoversChangeNoPixel) {
 
 }  // namespace
 }  // namespace ls
+
+namespace ls {
+namespace {
+
+// The renderer keeps the coverage of art drawn the same way two frames running; every frame
+// must still match a renderer drawing it afresh, through moves, recolouring, new pictures and
+// a picture whose path is rebuilt in place.
+TEST(StageRenderer, KeptCoverageMatchesAFreshDraw) {
+    auto graphic = [](std::vector<Shape> shapes) {
+        auto g = std::make_shared<Graphic>();
+        g->shapes = std::move(shapes);
+        return g;
+    };
+    ClipPtr root = Clip::container();
+    root->addChild(Clip::picture(graphic(scenes::gameFrame().shapes)));
+    scenes::Scene stars = scenes::stress();  // strokes, complex rows, both fill rules
+    ClipPtr moving = Clip::picture(graphic(stars.shapes));
+    moving->setScale(0.5f);
+    root->addChild(moving);
+    Path lens;
+    lens.rect(-200, -200, 1360, 1040).ellipse(480, 320, 260, 260);
+    auto surround = std::make_shared<Graphic>();
+    surround->shapes.push_back(scenes::filled(lens, Paint::solid(Color::rgb(0x101418)), FillRule::EvenOdd));
+    ClipPtr scope = Clip::picture(surround);
+    root->addChild(scope);
+
+    StageRenderer kept;
+    auto check = [&](const char* step) {
+        for (int frame = 0; frame < 3; ++frame) {
+            Framebuffer a(960, 640), b(960, 640);
+            kept.render(*root, a);
+            StageRenderer fresh;
+            fresh.render(*root, b);
+            int largest = 0;
+            for (size_t i = 0; i < a.pixels().size(); ++i)
+                for (int s = 0; s < 32; s += 8)
+                    largest = std::max(largest, std::abs(int((a.pixels()[i] >> s) & 255) - int((b.pixels()[i] >> s) & 255)));
+            ASSERT_LE(largest, 1) << step << ", frame " << frame;
+        }
+    };
+    check("still");
+    moving->setPosition(37.25f, 12.5f);
+    check("moved");
+    ColorTransform ct;
+    ct.rMul = 0.2f;
+    ct.bOff = 90;
+    moving->setColorTransform(ct);
+    scope->setAlpha(0.6f);  // no longer a cover
+    check("recoloured");
+    // The surround's path rebuilt in place with a wider lens: same shape, new contents.
+    Path wider;
+    wider.rect(-200, -200, 1360, 1040).ellipse(480, 320, 300, 300);
+    surround->shapes[0].path = wider;
+    scope->setAlpha(1);
+    check("path rebuilt");
+    moving->setGraphic(graphic(scenes::smallShapes().shapes));
+    check("new picture");
+}
+
+}  // namespace
+}  // namespace ls
