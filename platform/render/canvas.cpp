@@ -130,7 +130,22 @@ Rasterizer& Canvas::beginEdges() {
 
 void Canvas::fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToDevice,
                        const ColorTransform& ct, float alpha) {
-    fillEdges(rule, paint, paintToDevice, ct, alpha, nullptr);
+    Kept* keep = pending_;
+    pending_ = nullptr;
+    fillEdges(rule, paint, paintToDevice, ct, alpha, keep);
+}
+
+bool Canvas::fillKept(const void* owner, uint64_t contents, const Matrix& m, FillRule rule, const Paint& paint,
+                      const ColorTransform& ct, float alpha) {
+    pending_ = nullptr;
+    Kept* k = findKept(owner, contents, m, 0, rule, nullptr);
+    if (k && k->ready) {
+        PaintSource src;
+        if (prepare(paint, m, ct, alpha, src)) ras_.fill(*fb_, k->coverage, src);
+        return true;
+    }
+    pending_ = k;
+    return false;
 }
 
 void Canvas::fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToDevice,
@@ -153,14 +168,14 @@ void Canvas::fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToD
 }
 
 bool Canvas::CoverageKey::operator==(const CoverageKey& o) const {
-    return path == o.path && m.a == o.m.a && m.b == o.m.b && m.c == o.m.c && m.d == o.m.d && m.tx == o.m.tx &&
+    return owner == o.owner && m.a == o.m.a && m.b == o.m.b && m.c == o.m.c && m.d == o.m.d && m.tx == o.m.tx &&
            m.ty == o.m.ty && clip.x0 == o.clip.x0 && clip.y0 == o.clip.y0 && clip.x1 == o.clip.x1 &&
            clip.y1 == o.clip.y1 && tolerance == o.tolerance && strokeWidth == o.strokeWidth && rule == o.rule &&
            cap == o.cap && join == o.join && miterLimit == o.miterLimit;
 }
 
 size_t Canvas::CoverageKeyHash::operator()(const CoverageKey& k) const {
-    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(k.path));
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(k.owner));
     for (float f : {k.m.a, k.m.b, k.m.c, k.m.d, k.m.tx, k.m.ty, k.strokeWidth}) h = mix(h, bitsOf(f));
     return size_t(mix(h, uint64_t(k.clip.x0) ^ (uint64_t(k.clip.y1) << 32)));
 }
@@ -186,20 +201,19 @@ void Canvas::beginFrame() {
     }
 }
 
-Canvas::CoverageKey Canvas::keyFor(const Path& path, const Matrix& m, float strokeWidth, FillRule rule,
+Canvas::CoverageKey Canvas::keyFor(const void* owner, const Matrix& m, float strokeWidth, FillRule rule,
                                    const StrokeStyle* style) const {
-    return {&path, m, clip_, tolerance, strokeWidth, uint8_t(rule),
+    return {owner, m, clip_, tolerance, strokeWidth, uint8_t(rule),
             uint8_t(style ? style->cap : LineCap::Butt), uint8_t(style ? style->join : LineJoin::Miter),
             style ? style->miterLimit : 0};
 }
 
 // First sight: noted. Seen again in the next frame, drawn the same way: its coverage is kept
 // as it is drawn. From then on: composited from what was kept.
-Canvas::Kept* Canvas::findKept(const Path& path, const Matrix& m, float strokeWidth, FillRule rule,
-                               const StrokeStyle* style) {
+Canvas::Kept* Canvas::findKept(const void* owner, uint64_t contents, const Matrix& m, float strokeWidth,
+                               FillRule rule, const StrokeStyle* style) {
     if (!cache_) return nullptr;
-    uint64_t contents = pathContents(path);
-    auto [it, fresh] = kept_.try_emplace(keyFor(path, m, strokeWidth, rule, style));
+    auto [it, fresh] = kept_.try_emplace(keyFor(owner, m, strokeWidth, rule, style));
     Kept& k = it->second;
     if (fresh || k.contents != contents || k.lastFrame + 1 < frame_) {
         // New, or a different path now lives at that address: start over.
@@ -217,7 +231,7 @@ Canvas::Kept* Canvas::findKept(const Path& path, const Matrix& m, float strokeWi
 
 const Coverage* Canvas::keptCoverage(const Path& path, const Matrix& m, FillRule rule) const {
     if (!cache_) return nullptr;
-    auto it = kept_.find(keyFor(path, m, 0, rule, nullptr));
+    auto it = kept_.find(keyFor(&path, m, 0, rule, nullptr));
     if (it == kept_.end() || !it->second.ready || it->second.contents != pathContents(path)) return nullptr;
     return &it->second.coverage;
 }
@@ -225,7 +239,7 @@ const Coverage* Canvas::keptCoverage(const Path& path, const Matrix& m, FillRule
 void Canvas::fillPath(const Path& path, const Matrix& m, FillRule rule, const Paint& paint,
                       const ColorTransform& ct, float alpha) {
     if (!paint.visible() || path.empty() || clip_.empty()) return;
-    Kept* k = findKept(path, m, 0, rule, nullptr);
+    Kept* k = cache_ ? findKept(&path, pathContents(path), m, 0, rule, nullptr) : nullptr;
     if (k && k->ready) {
         PaintSource src;
         if (prepare(paint, m, ct, alpha, src)) ras_.fill(*fb_, k->coverage, src);
@@ -243,7 +257,7 @@ void Canvas::strokePath(const Path& path, const Matrix& m, const StrokeStyle& st
     float scale = m.maxScale();
     if (!(scale > 0) || !std::isfinite(scale)) return;
     float tol = tolerance / scale;
-    Kept* k = findKept(path, m, style.width, FillRule::NonZero, &style);
+    Kept* k = cache_ ? findKept(&path, pathContents(path), m, style.width, FillRule::NonZero, &style) : nullptr;
     if (k && k->ready) {
         PaintSource src;
         if (prepare(paint, m, ct, alpha, src)) ras_.fill(*fb_, k->coverage, src);

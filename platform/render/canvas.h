@@ -38,6 +38,11 @@ public:
     void drawGraphic(const Graphic& g, const Matrix& m, const ColorTransform& ct = {}, float alpha = 1);
 
     // For callers that collect several paths into one fill (text): begin, add, fill.
+    // When coverage is kept, fillKept first: true means it was composited from what was kept
+    // for `owner` drawn from `contents` (a hash of everything the edges depend on besides m and
+    // the clip); false means begin, add and fill as usual, and the fill is kept when due.
+    bool fillKept(const void* owner, uint64_t contents, const Matrix& m, FillRule rule, const Paint& paint,
+                  const ColorTransform& ct = {}, float alpha = 1);
     Rasterizer& beginEdges();
     void fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToDevice,
                    const ColorTransform& ct = {}, float alpha = 1);
@@ -85,7 +90,7 @@ private:
 
     // Kept coverage by what it was drawn from.
     struct CoverageKey {
-        const Path* path;
+        const void* owner;  // the path, or the caller's own object
         Matrix m;
         IRect clip;
         float tolerance;
@@ -104,12 +109,13 @@ private:
         Coverage coverage;
     };
     // The entry for a draw, when caching; `record` set when this draw should be kept.
-    CoverageKey keyFor(const Path& path, const Matrix& m, float strokeWidth, FillRule rule,
+    CoverageKey keyFor(const void* owner, const Matrix& m, float strokeWidth, FillRule rule,
                        const StrokeStyle* style) const;
-    Kept* findKept(const Path& path, const Matrix& m, float strokeWidth, FillRule rule,
+    Kept* findKept(const void* owner, uint64_t contents, const Matrix& m, float strokeWidth, FillRule rule,
                    const StrokeStyle* style);
     const Coverage* keptCoverage(const Path& path, const Matrix& m, FillRule rule) const;
     bool cache_ = false;
+    Kept* pending_ = nullptr;  // from fillKept, for the next fillEdges
     uint64_t frame_ = 0;
     size_t keptBytes_ = 0;
     std::unordered_map<CoverageKey, Kept, CoverageKeyHash> kept_;

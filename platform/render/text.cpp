@@ -1,5 +1,8 @@
 #include "platform/render/text.h"
 
+#include <cstring>
+#include <functional>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -225,6 +228,16 @@ void Fonts::draw(Canvas& canvas, const TextField& field, const Matrix& m, const 
         extent.add(Vec2{l.x + l.width, l.baseline + field.size * 0.5f});
     }
     if (!canvas.visible(extent, m)) return;
+    // The glyphs' coverage depends on the face, the text and its layout: kept by field.
+    uint64_t contents = std::hash<std::string>{}(field.text);
+    for (float v : {field.box.x0, field.box.y0, field.box.x1, field.box.y1, field.size}) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        contents = contents * 1099511628211ull ^ u;
+    }
+    contents = contents * 1099511628211ull ^ (uint64_t(field.align) << 2 | uint64_t(field.bold) << 1 | uint64_t(field.wrap));
+    contents = contents * 1099511628211ull ^ uint64_t(reinterpret_cast<uintptr_t>(f));
+    if (canvas.fillKept(&field, contents, m, FillRule::NonZero, Paint::solid(field.color), ct, alpha)) return;
     const float scale = field.size / f->unitsPerEm;
     Rasterizer& ras = canvas.beginEdges();
     for (const Line& l : lines) {

@@ -475,6 +475,12 @@ TEST(StageRenderer, KeptCoverageMatchesAFreshDraw) {
     surround->shapes.push_back(scenes::filled(lens, Paint::solid(Color::rgb(0x101418)), FillRule::EvenOdd));
     ClipPtr scope = Clip::picture(surround);
     root->addChild(scope);
+    ClipPtr label = Clip::container("label");
+    label->setText("HOLD BREATH");
+    label->textField()->box = Rect::of(0, 0, 300, 40);
+    label->textField()->size = 28;
+    label->setPosition(360, 300);
+    root->addChild(label);
 
     StageRenderer kept;
     auto check = [&](const char* step) {
@@ -507,6 +513,9 @@ TEST(StageRenderer, KeptCoverageMatchesAFreshDraw) {
     check("path rebuilt");
     moving->setGraphic(graphic(scenes::smallShapes().shapes));
     check("new picture");
+    label->setText("FIRE");
+    label->textField()->align = TextField::Align::Center;
+    check("new text");
 }
 
 }  // namespace
