@@ -141,7 +141,7 @@ bool Canvas::fillKept(const void* owner, uint64_t contents, const Matrix& m, Fil
     Kept* k = findKept(owner, contents, m, 0, rule, nullptr);
     if (k && k->ready) {
         PaintSource src;
-        if (prepare(paint, m, ct, alpha, src)) ras_.fill(*fb_, k->coverage, src);
+        if (prepare(paint, m, ct, alpha, src)) replay(*k, src);
         return true;
     }
     pending_ = k;
@@ -156,11 +156,12 @@ void Canvas::fillEdges(FillRule rule, const Paint& paint, const Matrix& paintToD
         if (!ras_.empty()) ras_.fill(*fb_, rule, src);
         return;
     }
-    keptBytes_ -= keep->coverage.bytes();
+    keptBytes_ -= keep->bytes();
+    keep->colors.reset();
     if (ras_.empty()) keep->coverage.clear();
     else ras_.fill(*fb_, rule, src, &keep->coverage);
     keep->ready = true;
-    keptBytes_ += keep->coverage.bytes();
+    keptBytes_ += keep->bytes();
     if (keptBytes_ > kMaxKeptBytes) {  // keep memory bounded: start afresh
         kept_.clear();
         keptBytes_ = 0;
@@ -180,6 +181,34 @@ size_t Canvas::CoverageKeyHash::operator()(const CoverageKey& k) const {
     return size_t(mix(h, uint64_t(k.clip.x0) ^ (uint64_t(k.clip.y1) << 32)));
 }
 
+bool Canvas::KeptColors::same(const PaintSource& p) const {
+    const Matrix& a = paint.toGradient;
+    const Matrix& b = p.toGradient;
+    return p.kind == paint.kind && p.spread == paint.spread && p.opaque == paint.opaque && a.a == b.a &&
+           a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty && p.p0 == paint.p0 &&
+           p.p1 == paint.p1 && p.radius == paint.radius && std::memcmp(p.lut, lut, sizeof lut) == 0;
+}
+
+// Kept coverage composited again. A gradient's colours are kept with it the first time and
+// reused while the gradient stays the same: static gradients then cost only their blending.
+void Canvas::replay(Kept& k, const PaintSource& src) {
+    if (src.kind == PaintSource::Kind::Solid) {
+        ras_.fill(*fb_, k.coverage, src);
+        return;
+    }
+    if (k.colors && k.colors->same(src)) {
+        ras_.fill(*fb_, k.coverage, k.colors->colors.data(), src.opaque);
+        return;
+    }
+    keptBytes_ -= k.bytes();
+    if (!k.colors) k.colors = std::make_unique<KeptColors>();
+    k.colors->paint = src;
+    std::memcpy(k.colors->lut, src.lut, sizeof k.colors->lut);
+    k.colors->paint.lut = k.colors->lut;
+    ras_.fill(*fb_, k.coverage, src, k.colors->colors);
+    keptBytes_ += k.bytes();
+}
+
 void Canvas::setCoverageCache(bool on) {
     cache_ = on;
     if (!on) {
@@ -193,7 +222,7 @@ void Canvas::beginFrame() {
     // What was not drawn in the last frame is not static: let it go.
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (it->second.lastFrame + 1 < frame_) {
-            keptBytes_ -= it->second.coverage.bytes();
+            keptBytes_ -= it->second.bytes();
             it = kept_.erase(it);
         } else {
             ++it;
@@ -217,8 +246,9 @@ Canvas::Kept* Canvas::findKept(const void* owner, uint64_t contents, const Matri
     Kept& k = it->second;
     if (fresh || k.contents != contents || k.lastFrame + 1 < frame_) {
         // New, or a different path now lives at that address: start over.
-        keptBytes_ -= k.coverage.bytes();
+        keptBytes_ -= k.bytes();
         k.coverage = Coverage{};
+        k.colors.reset();
         k.contents = contents;
         k.ready = false;
         k.lastFrame = frame_;
@@ -242,7 +272,7 @@ void Canvas::fillPath(const Path& path, const Matrix& m, FillRule rule, const Pa
     Kept* k = cache_ ? findKept(&path, pathContents(path), m, 0, rule, nullptr) : nullptr;
     if (k && k->ready) {
         PaintSource src;
-        if (prepare(paint, m, ct, alpha, src)) ras_.fill(*fb_, k->coverage, src);
+        if (prepare(paint, m, ct, alpha, src)) replay(*k, src);
         return;
     }
     ras_.begin(clip_);
@@ -260,7 +290,7 @@ void Canvas::strokePath(const Path& path, const Matrix& m, const StrokeStyle& st
     Kept* k = cache_ ? findKept(&path, pathContents(path), m, style.width, FillRule::NonZero, &style) : nullptr;
     if (k && k->ready) {
         PaintSource src;
-        if (prepare(paint, m, ct, alpha, src)) ras_.fill(*fb_, k->coverage, src);
+        if (prepare(paint, m, ct, alpha, src)) replay(*k, src);
         return;
     }
     line_.clear();

@@ -102,12 +102,22 @@ private:
     struct CoverageKeyHash {
         size_t operator()(const CoverageKey& k) const;
     };
+    // A gradient's colours along kept coverage, and what they were computed from.
+    struct KeptColors {
+        PaintSource paint;
+        uint32_t lut[256];
+        std::vector<uint32_t> colors;
+        bool same(const PaintSource& p) const;
+    };
     struct Kept {
         uint64_t contents = 0;  // hash of the path's points and verbs
         uint64_t lastFrame = 0;
         bool ready = false;     // coverage holds the whole fill
         Coverage coverage;
+        std::unique_ptr<KeptColors> colors;
+        size_t bytes() const { return coverage.bytes() + (colors ? colors->colors.capacity() * 4 + sizeof(KeptColors) : 0); }
     };
+    void replay(Kept& k, const PaintSource& src);
     // The entry for a draw, when caching; `record` set when this draw should be kept.
     CoverageKey keyFor(const void* owner, const Matrix& m, float strokeWidth, FillRule rule,
                        const StrokeStyle* style) const;

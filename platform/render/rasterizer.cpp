@@ -776,6 +776,44 @@ void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint, 
     }
 }
 
+void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint,
+                      std::vector<uint32_t>& colors) {
+    colors.clear();
+    if (paint.kind == PaintSource::Kind::Solid) return fill(fb, coverage, paint);
+    GradientSrc g(paint);
+    for (const Coverage::Run& r : coverage.runs) {
+        size_t at = colors.size();
+        colors.resize(at + size_t(r.n));
+        for (int o = 0; o < r.n; o += GradientSrc::kChunk) {
+            int k = std::min(r.n - o, GradientSrc::kChunk);
+            g.colors(r.x + o, r.y, k, g.buf);
+            std::memcpy(colors.data() + at + size_t(o), g.buf, size_t(k) * 4);
+        }
+    }
+    fill(fb, coverage, colors.data(), paint.opaque);
+}
+
+void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const uint32_t* colors, bool opaque) {
+    size_t at = 0;
+    for (const Coverage::Run& r : coverage.runs) {
+        const uint32_t* c = colors + at;
+        at += size_t(r.n);
+        int x = r.x, n = r.n;
+        if (window_) {
+            if (r.y < 0 || r.y >= windowRows_) continue;
+            int x0 = std::max(x, window_[r.y].x0), x1 = std::min(x + n, window_[r.y].x1);
+            if (x0 >= x1) continue;
+            x = x0;
+            n = x1 - x0;
+        }
+        const int o = x - r.x;
+        uint32_t* d = fb.row(r.y) + x;
+        if (r.cov == Coverage::kMask) overMask(d, c + o, n, coverage.masks.data() + r.mask + o);
+        else if (r.cov == 255 && opaque) std::memcpy(d, c + o, size_t(n) * 4);
+        else overRow(d, c + o, n, r.cov);
+    }
+}
+
 void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint) {
     switch (paint.kind) {
         case PaintSource::Kind::Solid: {

@@ -84,6 +84,10 @@ public:
     void fill(Framebuffer& fb, FillRule rule, const PaintSource& paint, Coverage* record = nullptr);
     // Composites kept coverage with the paint, within the current window.
     void fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint);
+    // The same for a gradient, keeping its colour at every pixel of every run in `colors`.
+    void fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint, std::vector<uint32_t>& colors);
+    // Composites kept coverage with colours kept that way.
+    void fill(Framebuffer& fb, const Coverage& coverage, const uint32_t* colors, bool opaque);
 
     // Limits every later fill, per frame row, to the columns of window[y] (rows 0..rows-1;
     // nullptr: no limit). Pixels outside are left as they are: the caller knows they will be

@@ -464,7 +464,8 @@ TEST(StageRenderer, KeptCoverageMatchesAFreshDraw) {
         return g;
     };
     ClipPtr root = Clip::container();
-    root->addChild(Clip::picture(graphic(scenes::gameFrame().shapes)));
+    ClipPtr art = Clip::picture(graphic(scenes::gameFrame().shapes));  // gradients among them
+    root->addChild(art);
     scenes::Scene stars = scenes::stress();  // strokes, complex rows, both fill rules
     ClipPtr moving = Clip::picture(graphic(stars.shapes));
     moving->setScale(0.5f);
@@ -503,6 +504,7 @@ TEST(StageRenderer, KeptCoverageMatchesAFreshDraw) {
     ct.rMul = 0.2f;
     ct.bOff = 90;
     moving->setColorTransform(ct);
+    art->setColorTransform(ct);
     scope->setAlpha(0.6f);  // no longer a cover
     check("recoloured");
     // The surround's path rebuilt in place with a wider lens: same shape, new contents.
