@@ -73,9 +73,15 @@ inline void solidSpan(uint32_t* d, int n, uint32_t color, uint32_t cov) {
     else if (c != 0) blendSolid(d, n, c);
 }
 
-// One colour over a run, each pixel at its own coverage m[i].
-inline void solidMask(uint32_t* d, int n, uint32_t color, const uint8_t* m) {
+// One colour over a run, each pixel at its own coverage m[i]. Most such runs are an edge's
+// pixel or two: those go one by one.
+__attribute__((always_inline)) inline void solidMask(uint32_t* d, int n, uint32_t color, const uint8_t* m) {
     int i = 0;
+    if (n < 8) {
+        for (; i < n; ++i)
+            if (m[i]) d[i] = over(m[i] == 255 ? color : mulPixel(color, m[i]), d[i]);
+        return;
+    }
     const U8x16 vc = (U8x16)(U32x4{} + color);
     for (; i + 4 <= n; i += 4) {
         uint32_t m4;

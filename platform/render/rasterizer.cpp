@@ -23,8 +23,12 @@ inline float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 struct SolidSrc {
     uint32_t color;
 
-    void span(uint32_t* d, int, int, int n, uint32_t cov) const { solidSpan(d, n, color, cov); }
-    void mask(uint32_t* d, int, int, int n, const uint8_t* m) const { solidMask(d, n, color, m); }
+    __attribute__((always_inline)) void span(uint32_t* d, int, int, int n, uint32_t cov) const {
+        solidSpan(d, n, color, cov);
+    }
+    __attribute__((always_inline)) void mask(uint32_t* d, int, int, int n, const uint8_t* m) const {
+        solidMask(d, n, color, m);
+    }
 };
 
 inline float spreadT(float t, Paint::Spread s) {
@@ -419,7 +423,7 @@ void Rasterizer::vertexInRow(float y) {
     int r = int(y);
     if (float(r) == y) return;  // on a row boundary: no change within a row
     uint32_t& owner = rowOwner_[size_t(r)];
-    if (owner != 0 && !related(edges_[owner - 1])) markComplex(r);
+    if (owner != 0 && !related(edges_[(owner & kIndexMask) - 1])) markComplex(r);
     owner = tag_;
 }
 
@@ -443,26 +447,20 @@ bool crossWithin(float ax0, float ay0, float ax1, float ay1, float bx0, float by
 // A cell the current edge shares with another. Edges of one chain bound one region. Edges of
 // unrelated parts leave an exact sum only while the windings in the pixel stay within one step:
 // not when two of them run the same way (w, w+1, w+2) or when they cross (w-1, w, w+1).
-void Rasterizer::sameDirection(uint32_t owner, int row) {
-    if (!related(edges_[owner - 1])) markComplex(row);
-}
-
-void Rasterizer::oppositeDirection(uint32_t owner, int row) {
-    lastOther_ = owner;
-    lastOtherRow_ = row;
-    const Edge& o = edges_[owner - 1];
-    if (related(o) || complexRows_[size_t(row)]) return;
-    float top = float(oy_ + row);
-    if (crossWithin(o.x0, o.y0, o.x1, o.y1, cur_->x0, cur_->y0, cur_->x1, cur_->y1, top, top + 1))
-        markComplex(row);
+void Rasterizer::shareCell(uint32_t& owner, int row) {
+    const Edge& o = edges_[(owner & kIndexMask) - 1];
+    uint32_t dirs = owner & ~kIndexMask, dir = tag_ & ~kIndexMask;
+    if (!related(o) && !complexRows_[size_t(row)]) {
+        float top = float(oy_ + row);
+        if ((dirs & dir) || crossWithin(o.x0, o.y0, o.x1, o.y1, cur_->x0, cur_->y0, cur_->x1, cur_->y1, top, top + 1))
+            markComplex(row);
+    }
+    owner = tag_ | dirs;
 }
 
 void Rasterizer::accumulate(const Edge& e) {
     cur_ = &e;
-    tag_ = uint32_t(&e - edges_.data() + 1);
-    dirIndex_ = e.y1 > e.y0 ? 0 : 1;
-    lastOther_ = 0;
-    lastOtherRow_ = -1;
+    tag_ = uint32_t(&e - edges_.data() + 1) | (e.y1 > e.y0 ? 0x40000000u : 0x80000000u);
     if (e.turn) vertexInRow(e.y0 - oy_);
     float x0 = e.x0 - ox_, y0 = e.y0 - oy_, x1 = e.x1 - ox_, y1 = e.y1 - oy_;
     float dir = 1;
@@ -573,7 +571,7 @@ void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
     }
     for (int r = 0; r < h_; ++r) {
         float* a = &acc_[size_t(r) * stride_];
-        uint32_t* owner = &owner_[2 * size_t(r) * stride_];
+        uint32_t* owner = &owner_[size_t(r) * stride_];
         uint64_t* bits = &bits_[size_t(r) * words_];
         int lo, hi;
         windowCols(r, lo, hi);
@@ -594,15 +592,22 @@ void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
         const int y = oy_ + r;
         uint32_t* dst = fb ? fb->row(y) + ox_ : nullptr;
         // Runs and masks are cut to the window's columns.
+        const bool cut = window_ != nullptr;
         auto span = [&](int from, int to, uint32_t c) {
-            from = std::max(from, lo);
-            to = std::min(to, hi);
-            if (from < to) src.span(dst ? dst + from : nullptr, ox_ + from, y, to - from, c);
+            if (cut) {
+                from = std::max(from, lo);
+                to = std::min(to, hi);
+                if (from >= to) return;
+            }
+            src.span(dst ? dst + from : nullptr, ox_ + from, y, to - from, c);
         };
         auto masked = [&](int from, int to) {
-            from = std::max(from, lo);
-            to = std::min(to, hi);
-            if (from < to) src.mask(dst ? dst + from : nullptr, ox_ + from, y, to - from, mask + from);
+            if (cut) {
+                from = std::max(from, lo);
+                to = std::min(to, hi);
+                if (from >= to) return;
+            }
+            src.mask(dst ? dst + from : nullptr, ox_ + from, y, to - from, mask + from);
         };
         float sum = 0;
         int x = 0;           // first cell not yet composited
@@ -614,7 +619,7 @@ void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
             while (b) {
                 int i = int(w * 64) + __builtin_ctzll(b);
                 b &= b - 1;
-                owner[2 * i] = owner[2 * i + 1] = 0;
+                owner[i] = 0;
                 if (i >= w_ || !shown) {  // nothing to show: only cleared
                     a[i] = 0;
                     continue;
@@ -678,7 +683,7 @@ bool Rasterizer::setUpArea(const IRect& frame) {
     if (acc_.size() < cells) acc_.resize(cells, 0.0f);
     if (bits_.size() < words_ * size_t(h_)) bits_.resize(words_ * size_t(h_), 0);
     if (mask_.size() < stride_) mask_.resize(stride_);
-    if (owner_.size() < 2 * cells) owner_.resize(2 * cells, 0);
+    if (owner_.size() < cells) owner_.resize(cells, 0);
     if (rowOwner_.size() < size_t(h_)) rowOwner_.resize(size_t(h_), 0);
     if (complexRows_.size() < size_t(h_)) complexRows_.resize(size_t(h_), 0);
     if (exact_.size() < stride_ + 1) exact_.resize(stride_ + 1);

@@ -142,22 +142,16 @@ private:
         uint32_t d = o.seq > cur_->seq ? o.seq - cur_->seq : cur_->seq - o.seq;
         return d <= kChainSteps || (cur_->last - cur_->first + 1) - d <= kChainSteps;
     }
-    // Marks a cell touched by the current edge. Each cell remembers the last edge of each
-    // direction that touched it (index plus one): edges of one direction must continue each
-    // other, edges of opposite directions must not cross within the row.
-    inline void touch(int row, int cell) {
-        uint32_t* owner = &owner_[2 * (size_t(row) * stride_ + size_t(cell))];
-        uint32_t& same = owner[dirIndex_];
-        if (same != tag_) {
-            if (same != 0) sameDirection(same, row);
-            same = tag_;
-        }
-        uint32_t other = owner[dirIndex_ ^ 1];
-        if (other != 0 && (other != lastOther_ || row != lastOtherRow_)) oppositeDirection(other, row);
+    // Marks a cell touched by the current edge. Each cell remembers the last edge that touched
+    // it (index plus one) and the directions of the edges seen (two high bits).
+    static constexpr uint32_t kIndexMask = 0x3fffffffu;
+    __attribute__((always_inline)) inline void touch(int row, int cell) {
+        uint32_t& owner = owner_[size_t(row) * stride_ + size_t(cell)];
+        if (owner == 0) owner = tag_;
+        else if ((owner & kIndexMask) != (tag_ & kIndexMask)) shareCell(owner, row);
         bits_[size_t(row) * words_ + size_t(cell >> 6)] |= uint64_t(1) << (cell & 63);
     }
-    void sameDirection(uint32_t owner, int row);
-    void oppositeDirection(uint32_t owner, int row);
+    void shareCell(uint32_t& owner, int row);
     void markComplex(int row) {
         complexRows_[size_t(row)] = 1;
         anyComplex_ = true;
@@ -175,10 +169,7 @@ private:
     float minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     bool reachesRight_ = false;  // an edge lay right of the clip and was dropped
     uint32_t seq_ = 0;           // number of the next edge added
-    uint32_t tag_ = 0;           // its index plus one
-    uint32_t dirIndex_ = 0;      // 0 going down, 1 going up
-    uint32_t lastOther_ = 0;     // the opposite edge it was last checked against, in lastOtherRow_
-    int lastOtherRow_ = -1;
+    uint32_t tag_ = 0;           // its index plus one, with its direction bit
     const Edge* cur_ = nullptr;  // the edge itself
     uint32_t contourFirst_ = 0;  // number of the first edge of the contour being added
     size_t contourFirstIndex_ = 0;    // where its edges start in edges_
@@ -192,7 +183,7 @@ private:
     std::vector<float> acc_;
     std::vector<uint64_t> bits_;
     std::vector<uint8_t> mask_;
-    // Complex rows: the last edges (down, up) that touched each cell, that had a vertex in each row.
+    // Complex rows: the last edge that touched each cell, that had a vertex in each row.
     std::vector<uint32_t> owner_, rowOwner_;
     std::vector<uint8_t> complexRows_;
     bool anyComplex_ = false;
