@@ -658,22 +658,12 @@ bool Rasterizer::setUpArea(const IRect& frame) {
     int y0 = std::max(clip.y0, int(std::floor(std::max(minY_, float(clip.y0)))));
     int y1 = std::min(clip.y1, int(std::ceil(std::min(maxY_, float(clip.y1)))));
     if (window_) {
-        // Rows the window leaves nothing of are dropped from either end; the columns shrink
-        // to what the window leaves of the rest.
-        auto open = [&](int y) {
-            if (y < 0 || y >= windowRows_) return false;
-            return std::max(x0, window_[y].x0) < std::min(x1, window_[y].x1);
-        };
-        while (y0 < y1 && !open(y0)) ++y0;
-        while (y1 > y0 && !open(y1 - 1)) --y1;
-        int wx0 = x1, wx1 = x0;
-        for (int y = y0; y < y1; ++y) {
-            if (!open(y)) continue;
-            wx0 = std::min(wx0, window_[y].x0);
-            wx1 = std::max(wx1, window_[y].x1);
-        }
-        x0 = std::max(x0, wx0);
-        x1 = std::min(x1, wx1);
+        // Nothing to do when the window leaves no part of the box. Otherwise the area stays
+        // the box: the same sums as without a window, so the pixels shown are the same too.
+        bool open = false;
+        for (int y = std::max(y0, 0); y < std::min(y1, windowRows_) && !open; ++y)
+            open = std::max(x0, window_[y].x0) < std::min(x1, window_[y].x1);
+        if (!open) return false;
     }
     if (x0 >= x1 || y0 >= y1) return false;
     ox_ = x0; oy_ = y0; w_ = x1 - x0; h_ = y1 - y0;

@@ -383,7 +383,8 @@ namespace ls {
 namespace {
 
 // Opaque fills that hide most of the stage (a scope's dark surround, a backdrop) let the
-// renderer skip what lies beneath them; the frame must come out as if everything was drawn.
+// renderer skip what lies beneath them; the frame must come out exactly as if everything
+// was drawn.
 TEST(StageRenderer, OpaqueCoversChangeNoPixel) {
     auto picture = [](std::vector<Shape> shapes) {
         auto g = std::make_shared<Graphic>();
@@ -443,8 +444,7 @@ TEST(StageRenderer, OpaqueCoversChangeNoPixel) {
                 differing += d != 0;
                 largest = std::max(largest, d);
             }
-        EXPECT_LE(largest, 1) << w << "x" << h;
-        EXPECT_LE(differing, w * h / 1000) << w << "x" << h;
+        EXPECT_EQ(largest, 0) << w << "x" << h << ", " << differing << " pixels differ";
     }
 }
 
@@ -455,7 +455,7 @@ namespace ls {
 namespace {
 
 // The renderer keeps the coverage of art drawn the same way two frames running; every frame
-// must still match a renderer drawing it afresh, through moves, recolouring, new pictures and
+// must still match a renderer drawing it afresh exactly, through moves, recolouring, new pictures and
 // a picture whose path is rebuilt in place.
 TEST(StageRenderer, KeptCoverageMatchesAFreshDraw) {
     auto graphic = [](std::vector<Shape> shapes) {
@@ -494,7 +494,7 @@ TEST(StageRenderer, KeptCoverageMatchesAFreshDraw) {
             for (size_t i = 0; i < a.pixels().size(); ++i)
                 for (int s = 0; s < 32; s += 8)
                     largest = std::max(largest, std::abs(int((a.pixels()[i] >> s) & 255) - int((b.pixels()[i] >> s) & 255)));
-            ASSERT_LE(largest, 1) << step << ", frame " << frame;
+            ASSERT_EQ(largest, 0) << step << ", frame " << frame;
         }
     };
     check("still");
