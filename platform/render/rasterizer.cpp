@@ -509,6 +509,10 @@ void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active,
         ends = ends || ya > top || yb < bottom;
         pieces_.push_back({ya, yb, xTop, dxdy, e.y1 > e.y0 ? 1 : -1});
     }
+    // In order of their x at mid-row: each band's crossings then come out nearly sorted.
+    std::sort(pieces_.begin(), pieces_.end(), [](const Piece& p, const Piece& q) {
+        return p.xTop + 0.5f * p.dxdy < q.xTop + 0.5f * q.dxdy;
+    });
     auto inside = [rule](int winding) { return rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0; };
     // Bands are cut further at every piece end inside them, so each piece spans its band.
     cuts_.clear();
@@ -530,7 +534,7 @@ void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active,
             float xa = p.xTop + t0 * p.dxdy, xb = p.xTop + t1 * p.dxdy;
             crossings_.push_back({std::clamp(xa, 0.0f, w), std::clamp(xb, 0.0f, w), p.dir});
         }
-        // Insertion sort: neighbouring bands keep nearly the same order.
+        // Insertion sort: the pieces' order holds nearly everywhere in the row.
         for (size_t i = 1; i < crossings_.size(); ++i) {
             Crossing c = crossings_[i];
             float key = c.xa + c.xb;
