@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/clip.h"
 #include "platform/display/clip_def.h"
 
 namespace ls {
@@ -39,8 +40,16 @@ inline ClipDefPtr withParts(const ClipDefPtr& scene, std::string className, cons
             target = &out->placements.back();
         }
         auto child = std::make_shared<ClipDef>(*target->def);
+        // Only the copy's shape counts here (hit tests ignore visibility): the cover above
+        // already draws it, so the copy is not drawn a second time.
+        auto shapeOnly = std::make_shared<ClipDef>(*sp.part);
+        shapeOnly->onCreate = [created = sp.part->onCreate](Clip& c) {
+            if (created) created(c);
+            c.setVisible(false);
+        };
+        shapeOnly->finalize();
         Placement add;
-        add.def = sp.part;
+        add.def = shapeOnly;
         add.depth = int(child->placements.size()) + 1000;
         add.keys.push_back(Keyframe{1, Pose{.x = sp.x, .y = sp.y}, Ease::Hold});
         child->placements.push_back(std::move(add));

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/support/game_harness.h"
+#include "assets/library.h"
 #include "platform/render/stage_renderer.h"
 
 namespace ls {
@@ -18,6 +19,8 @@ void BM_TickAndRender(benchmark::State& state) {
     const Scene& scene = kScenes[state.range(0)];
     bool zoomed = state.range(1) != 0;
     int width = int(state.range(2)), height = width * 2 / 3;
+    // The scenes' pictures are read from the build's asset folder.
+    AssetLibrary::instance().setAssetDir(LS_BINARY_DIR "/assets");
     GameHarness game;
     if (!game.deploy(scene.level)) {
         state.SkipWithError("level not in this build");

@@ -30,5 +30,6 @@ endfunction()
 function(ls_bench name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark)
-  target_compile_definitions(${name} PRIVATE LS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE LS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             LS_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
