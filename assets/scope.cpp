@@ -3,6 +3,9 @@
 // The scope's origin is the stage centre, under the crosshair. Its frames are its states
 // (1 ready, 2 shot, 3 bolt cycle, 4 magazine reload); each holds a `main` that the sniper
 // screens watch: it runs 30, 30 and 90 frames on frames 2 to 4 and stops on its last one.
+#include <cmath>
+#include <vector>
+
 #include "assets/clip_art.h"
 #include "assets/families.h"
 
@@ -14,6 +17,28 @@ using namespace art;
 
 constexpr float kLens = 300;  // lens radius in stage pixels
 
+// The lens's stops: black shading (clear to 0.72 of the radius, then 0.38 and 0.9 alpha at
+// 0.92 and the rim) under a 5% blue tint, folded into one colour per stop. The ramp is
+// sampled finely so the straight-colour interpolation between stops follows the composite.
+std::vector<GradientStop> lensStops() {
+    const float tint = 0.05f, tr = 0x3a / 255.0f, tg = 0x6a / 255.0f, tb = 0x8c / 255.0f;
+    auto shading = [](float t) {
+        if (t <= 0.72f) return 0.0f;
+        if (t <= 0.92f) return 0.38f * (t - 0.72f) / 0.2f;
+        return 0.38f + (0.9f - 0.38f) * (t - 0.92f) / 0.08f;
+    };
+    std::vector<GradientStop> stops;
+    auto add = [&](float t) {
+        float a = 1 - (1 - shading(t)) * (1 - tint);  // the tint over the shading
+        float k = tint / a;                             // the tint's share of the colour
+        auto ch = [k](float v) { return uint8_t(std::lround(v * k * 255)); };
+        stops.push_back({t, Color{ch(tr), ch(tg), ch(tb), uint8_t(std::lround(a * 255))}});
+    };
+    add(0);
+    for (int i = 0; i <= 14; ++i) add(0.72f + 0.02f * float(i));
+    return stops;
+}
+
 GraphicPtr scopeView() {
     Pic pic;
     // The dark body of the scope around the lens, wide enough to cover the stage while the
@@ -21,18 +46,16 @@ GraphicPtr scopeView() {
     Path surround = rect(-1700, -1300, 3400, 2600);
     surround.ellipse(0, 0, kLens, kLens);
     pic.fill(std::move(surround), rgb(0x06080a), FillRule::EvenOdd);
-    // Lens shading: clear in the middle, darkening toward the rim.
-    pic.fill(circle(0, 0, kLens), radial(0, 0, kLens, {{0.0f, rgb(0x000000, 0)},
-                                                        {0.72f, rgb(0x000000, 0)},
-                                                        {0.92f, rgb(0x000000, 0.38f)},
-                                                        {1.0f, rgb(0x000000, 0.9f)}}));
-    // A faint blue tint of coated glass.
-    pic.fill(circle(0, 0, kLens), Paint::solid(rgb(0x3a6a8c, 0.05f)));
-    // Rim of the eyepiece.
+    // The glass: a faint blue tint of its coating, darkening toward the rim. One radial
+    // holds both (the tint's colour seen through the shading at each step of the ramp), so
+    // the lens is composited once.
+    pic.fill(circle(0, 0, kLens), radial(0, 0, kLens, lensStops()));
+    // Rim of the eyepiece, and its bright inner edge (a thin ring: the same pixels as a
+    // stroke of the circle, without the stroke's joins).
     pic.fill(ring(0, 0, kLens - 3, kLens + 16),
              radial(0, 0, kLens + 16, {{0.9f, rgb(0x2b333b)}, {1.0f, rgb(0x0a0d10)}}), 1,
              FillRule::EvenOdd);
-    pic.stroke(circle(0, 0, kLens - 3), rgb(0x5b6670, 0.8f), 2);
+    pic.fill(ring(0, 0, kLens - 4, kLens - 2), Paint::solid(rgb(0x5b6670, 0.8f)), 1, FillRule::EvenOdd);
     // Glass reflections.
     Path glint;
     glint.moveTo(-236, -112).quadTo(-214, -214, -112, -236);
