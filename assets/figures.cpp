@@ -363,16 +363,32 @@ Graphic head(const Outfit& o, const Ink& ink, bool female) {
         g.shapes.push_back(part(h, o.hair, ink));
     }
     g.shapes.push_back(part(capsule(5.2f, 5.2f, 9, -9), masked ? face : o.skin, ink, 5));
-    Path skull;
-    skull.ellipse(1.5f, -19.5f, 11, 12.2f);
-    skull.ellipse(6.5f, -13.5f, 6.8f, 6);       // jaw
-    if (hw != Headwear::Hood) skull.ellipse(12, -18.5f, 2.3f, 2.6f);  // nose
+    // Skull, jaw and nose: filled as one, then each outlined on its own (one stroke over
+    // overlapping ellipses is costly to draw; the outlines are the same).
+    std::vector<Path> skull;
     if (hw == Headwear::Hood) {
-        skull = Path();
-        skull.moveTo(-12, -6).cubicTo(-16, -26, -8, -36, 2, -35).cubicTo(14, -34, 16, -20, 13, -6)
-            .close();
+        Path hood;
+        hood.moveTo(-12, -6).cubicTo(-16, -26, -8, -36, 2, -35).cubicTo(14, -34, 16, -20, 13, -6).close();
+        skull.push_back(std::move(hood));
+    } else {
+        skull.push_back(Path().ellipse(1.5f, -19.5f, 11, 12.2f));
+        skull.push_back(Path().ellipse(6.5f, -13.5f, 6.8f, 6));      // jaw
+        skull.push_back(Path().ellipse(12, -18.5f, 2.3f, 2.6f));     // nose
     }
-    g.shapes.push_back(part(skull, face, ink, 12));
+    Path whole;
+    for (const Path& p : skull) whole.append(p);
+    Shape fill = part(whole, face, ink, 12);
+    Paint line = fill.stroke;
+    fill.stroke = Paint::none();
+    g.shapes.push_back(fill);
+    if (line.kind != Paint::Kind::None)
+        for (Path& p : skull) {
+            Shape s;
+            s.path = std::move(p);
+            s.stroke = line;
+            s.strokeStyle = fill.strokeStyle;
+            g.shapes.push_back(std::move(s));
+        }
     if (hw == Headwear::Hood) {
         g.shapes.push_back(flat(Path().rect(-9, -8, 19, 3), 0x6b5636));
         return g;
