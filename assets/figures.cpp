@@ -442,6 +442,122 @@ Graphic head(const Outfit& o, const Ink& ink, bool female) {
     return g;
 }
 
+// ---- outlines as fills ----
+//
+// A part's outline is a stroke centred on its edge. Drawn as two plain fills instead (the
+// outline's colour over the part grown by half the line, then the part's paint over it shrunk
+// by as much), the band is the same but costs far less: a stroke's two loops and its joins
+// make every row it crosses one the rasterizer must work out exactly.
+
+constexpr float kOutlineTolerance = 0.02f;  // flattening, in part units (drawn up to ~8x)
+constexpr size_t kMaxFigureShapes = 40;      // a figure's shapes, props included, at most
+
+// One closed polyline moved `d` along its normals (outwards for d > 0), mitred at the
+// corners with the mitre capped at twice `d`. False where an edge would turn over (the
+// inset of a sliver), so the caller keeps the stroke.
+bool offsetContour(const std::vector<Vec2>& pts, float d, Path& out) {
+    size_t n = pts.size();
+    if (n < 3) return false;
+    float area = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 &a = pts[i], &b = pts[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::fabs(area) < 1e-6f) return false;
+    float side = area > 0 ? 1.0f : -1.0f;  // makes the normal (dy, -dx) point outwards
+    auto normal = [&](const Vec2& a, const Vec2& b) {
+        float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        return Vec2{side * dy / len, -side * dx / len};
+    };
+    std::vector<Vec2> moved(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 n0 = normal(pts[(i + n - 1) % n], pts[i]), n1 = normal(pts[i], pts[(i + 1) % n]);
+        Vec2 m{n0.x + n1.x, n0.y + n1.y};
+        float ml = std::hypot(m.x, m.y);
+        if (ml < 1e-4f) return false;
+        m = {m.x / ml, m.y / ml};
+        float reach = std::min(std::fabs(d) / std::max(1e-3f, m.x * n0.x + m.y * n0.y), 2 * std::fabs(d));
+        float k = d < 0 ? -reach : reach;
+        moved[i] = {pts[i].x + m.x * k, pts[i].y + m.y * k};
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 &a = pts[i], &b = pts[(i + 1) % n], &c = moved[i], &e = moved[(i + 1) % n];
+        if ((b.x - a.x) * (e.x - c.x) + (b.y - a.y) * (e.y - c.y) <= 0) return false;
+    }
+    out.moveTo(moved[0].x, moved[0].y);
+    for (size_t i = 1; i < n; ++i) out.lineTo(moved[i].x, moved[i].y);
+    out.close();
+    return true;
+}
+
+// The part's path grown (d > 0) or shrunk (d < 0); false if it has an open contour or any
+// contour cannot be offset.
+bool offsetPath(const Path& path, float d, Path& out) {
+    Polylines lines;
+    path.flatten(Matrix{}, kOutlineTolerance, lines);
+    for (const Polylines::Contour& c : lines.contours) {
+        if (!c.closed) return false;
+        std::vector<Vec2> pts;
+        for (uint32_t i = 0; i < c.count; ++i) {
+            Vec2 p = lines.points[c.first + i];
+            if (pts.empty() || std::hypot(p.x - pts.back().x, p.y - pts.back().y) > 1e-4f) pts.push_back(p);
+        }
+        while (pts.size() > 1 && std::hypot(pts[0].x - pts.back().x, pts[0].y - pts.back().y) <= 1e-4f)
+            pts.pop_back();
+        if (!offsetContour(pts, d, out)) return false;
+    }
+    return !lines.contours.empty();
+}
+
+// A filled and outlined part as its outline's fill under its own, shrunk; false where it
+// cannot be (an open or sliver contour, an even-odd fill), and the stroke stays.
+bool outlineAsFills(const Shape& s, Shape& line, Shape& part) {
+    if (s.stroke.kind != Paint::Kind::Solid || s.fill.kind == Paint::Kind::None || s.rule != FillRule::NonZero)
+        return false;
+    Path grown, shrunk;
+    float half = s.strokeStyle.width / 2;
+    if (!offsetPath(s.path, half, grown) || !offsetPath(s.path, -half, shrunk)) return false;
+    line = Shape{};
+    line.path = std::move(grown);
+    line.fill = s.stroke;
+    line.opacity = s.opacity;
+    part = s;
+    part.path = std::move(shrunk);
+    part.stroke = Paint::none();
+    return true;
+}
+
+// Outlines as fills for as many parts as the figure's shape budget allows, largest first
+// (they gain most). `figureShapes` counts the figure's shapes as they are.
+void outlinesAsFills(std::vector<Graphic*>& parts, size_t figureShapes) {
+    struct Candidate {
+        Graphic* g;
+        size_t index;
+        float area;
+        Shape line, part;
+    };
+    std::vector<Candidate> found;
+    for (Graphic* g : parts)
+        for (size_t i = 0; i < g->shapes.size(); ++i) {
+            Candidate c{g, i, 0, {}, {}};
+            if (!outlineAsFills(g->shapes[i], c.line, c.part)) continue;
+            Rect b = g->shapes[i].path.bounds();
+            c.area = (b.x1 - b.x0) * (b.y1 - b.y0);
+            found.push_back(std::move(c));
+        }
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    size_t room = figureShapes < kMaxFigureShapes ? kMaxFigureShapes - figureShapes : 0;
+    if (found.size() > room) found.resize(room);
+    // Put the kept ones in place, back to front within each part so the indices hold.
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        return a.g != b.g ? a.g < b.g : a.index > b.index;
+    });
+    for (Candidate& c : found) {
+        c.g->shapes[c.index] = std::move(c.part);
+        c.g->shapes.insert(c.g->shapes.begin() + std::ptrdiff_t(c.index), std::move(c.line));
+    }
+}
+
 // ---- parts of a look, shared by all its animations ----
 
 struct Layer {
@@ -478,8 +594,14 @@ std::shared_ptr<const FigureParts> partsOf(const FigureLook& look) {
     Ink nearInk{look.outline, 1}, farInk{look.outline, 0.8f};
     bool boots = look.dress == Dress::Soldier || look.dress == Dress::Sniper || look.dress == Dress::Guard;
     bool female = look.silhouette == Silhouette::Female;
+    // Parts are drawn first, made into clips once all are known (their outlines share one
+    // budget of shapes).
+    std::vector<std::pair<size_t, Graphic>> drawn;  // layer, its picture
+    size_t figureShapes = 0;
     auto add = [&](const char* name, Bone b, Graphic g, float scale = 1) {
-        parts->layers.push_back({name, b, partDef(name, std::move(g)), scale});
+        figureShapes += g.shapes.size();
+        drawn.emplace_back(parts->layers.size(), std::move(g));
+        parts->layers.push_back({name, b, nullptr, scale});
     };
     add("upperArmF", Bone::UpperArmF, upperArm(o, w, farInk));
     add("forearmF", Bone::ForearmF, forearm(o, w, farInk));
@@ -495,12 +617,21 @@ std::shared_ptr<const FigureParts> partsOf(const FigureLook& look) {
     if (o.skirt) add("skirt", Bone::Hips, skirt(o, w, nearInk));
     // Heads a little large for their bodies read better from afar.
     add("head", Bone::Head, head(o, nearInk, female), 1.1f);
-    if (GraphicPtr g = propGraphic(look.prop))
+    if (GraphicPtr g = propGraphic(look.prop)) {
+        figureShapes += g->shapes.size();
         parts->layers.push_back({look.propName, Bone::Prop,
                                  ClipBuilder("figureProp_" + std::string(propName(look.prop))).graphic(g).build()});
+    }
     add("upperArmN", Bone::UpperArmN, upperArm(o, w, nearInk));
     add("forearmN", Bone::ForearmN, forearm(o, w, nearInk));
     add("handN", Bone::HandN, hand(o, w, nearInk));
+    std::vector<Graphic*> pictures;
+    for (auto& [layer, g] : drawn) pictures.push_back(&g);
+    outlinesAsFills(pictures, figureShapes);
+    for (auto& [layer, g] : drawn) {
+        Layer& l = parts->layers[layer];
+        l.def = partDef(l.name, std::move(g));
+    }
     cache[key] = parts;
     return parts;
 }
