@@ -114,18 +114,25 @@ Animation walk() {
     return stride("walk", 32, {{1, contact}, {5, down}, {9, pass}, {13, up}}, Ease::Linear);
 }
 
-Animation jog() {
-    auto p = [](float hN, float kN, float hF, float kF, float sN, float sF, float dy) {
+// One pose of a running stride: the body's lean, head and elbow bend set the gait; legs,
+// arms and bounce set the moment of the stride.
+struct RunGait {
+    float torso, head, elbow;
+    BodyPose operator()(float hN, float kN, float hF, float kF, float sN, float sF, float dy) const {
         BodyPose b;
-        b.torso = 9; b.head = -7;
+        b.torso = torso; b.head = head;
         b.hipN = hN; b.kneeN = kN; b.hipF = hF; b.kneeF = kF;
-        b.shoulderN = sN; b.elbowN = 85; b.shoulderF = sF; b.elbowF = 85;
+        b.shoulderN = sN; b.elbowN = elbow; b.shoulderF = sF; b.elbowF = elbow;
         b.wristN = b.wristF = 10;
         b.gun = 1;
         b = grounded(flatFeet(b));
         b.y += dy;
         return b;
-    };
+    }
+};
+
+Animation jog() {
+    const RunGait p{9, -7, 85};
     BodyPose contact = p(30, 14, -22, 40, -30, 30, 0);
     contact.ankleN -= 8;
     BodyPose down = p(14, 34, -8, 70, -14, 14, 0);
@@ -137,17 +144,7 @@ Animation jog() {
 }
 
 Animation sprint() {
-    auto p = [](float hN, float kN, float hF, float kF, float sN, float sF, float dy) {
-        BodyPose b;
-        b.torso = 20; b.head = -16;
-        b.hipN = hN; b.kneeN = kN; b.hipF = hF; b.kneeF = kF;
-        b.shoulderN = sN; b.elbowN = 95; b.shoulderF = sF; b.elbowF = 95;
-        b.wristN = b.wristF = 10;
-        b.gun = 1;
-        b = grounded(flatFeet(b));
-        b.y += dy;
-        return b;
-    };
+    const RunGait p{20, -16, 95};
     BodyPose contact = p(36, 22, -30, 60, -50, 60, 0);
     contact.ankleN -= 5;
     BodyPose push = p(-24, 14, 60, 100, 50, -45, -2);
