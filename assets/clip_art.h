@@ -124,15 +124,12 @@ inline TextStyle centred(float size, Color c = hud::text, bool bold = true) {
 
 // Holds the playhead on every frame: a display clip that code sets to the frame it wants
 // (the magazine's rounds, the health bar, the breath vignette) never runs on by itself.
-// The first frame is also held from creation, before the stage has run any action.
 inline ClipBuilder& holdEveryFrame(ClipBuilder& b, int frames) {
     for (int f = 1; f <= frames; ++f) b.stopAt(f);
-    return b.onCreate([](Clip& c) { c.stop(); });
+    return b;
 }
 
-// Holds frame 1 from creation (an idle first frame that code plays on from later).
-inline ClipBuilder& holdFirst(ClipBuilder& b) {
-    return b.stopAt(1).onCreate([](Clip& c) { c.stop(); });
-}
+// Holds frame 1 (an idle first frame that code plays on from later).
+inline ClipBuilder& holdFirst(ClipBuilder& b) { return b.stopAt(1); }
 
 }  // namespace ls::art

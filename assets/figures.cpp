@@ -731,8 +731,6 @@ ClipDefPtr targetClip(std::string className, const FigureLook& look, std::vector
     for (const TargetState& st : states) totalFrames = std::max(totalFrames, st.frame);
     ClipBuilder cb(className);
     cb.frames(totalFrames);
-    // A target rests on the frame it is on from the moment it is made.
-    cb.onCreate([](Clip& c) { c.stop(); });
     if (states.empty()) return cb.build();
 
     std::vector<ClipDefPtr> mains(states.size());

@@ -23,7 +23,10 @@ ClipPtr Clip::create(const ClipDefPtr& def, std::string name) {
     c->dropped_.assign(def->placements.size(), 0);
     c->frame_ = 0;
     c->showFrame(1);
-    c->queueFrameActions();
+    // With a stage, frame 1's actions run at the next delivery or tick, before any advance;
+    // a clip made with no stage (a tool drawing a picture) gets them at once.
+    if (Stage::current()) c->queueFrameActions();
+    else c->runFrameActions(1);
     if (def->onCreate) def->onCreate(*c);
     return c;
 }

@@ -58,6 +58,12 @@ TEST_F(Timeline, AStopOnFrameOneHoldsAClipMadeOutsideAnyHandler) {
     EXPECT_EQ(c->currentFrame(), 1);
 }
 
+TEST(TimelineWithoutStage, AClipMadeWithNoStageTakesItsFrameOneActionsAtOnce) {
+    ASSERT_EQ(Stage::current(), nullptr);
+    ClipPtr c = Clip::create(ClipBuilder("sheetPicture").frames(5).stopAt(1).build());
+    EXPECT_FALSE(c->isPlaying());
+}
+
 TEST_F(Timeline, OneFrameClipDoesNotPlayAndStopOnLastHolds) {
     ClipPtr one = add(counter("one", 1));
     ClipPtr held = add(ClipBuilder("held").frames(3).stopAt(3).build());
