@@ -314,13 +314,14 @@ void Rasterizer::endContour() {
 
 void Rasterizer::vertical(float y0, float y1, float dir) {
     // An edge at or left of the first column: all of its cover lands in cell 0.
-    int r0 = int(y0), r1 = std::min(h_, int(std::ceil(y1)));
+    int r0 = int(y0), r1 = std::min(band1_, int(std::ceil(y1)));
     for (int r = r0; r < r1; ++r) {
         float dy = std::min(float(r + 1), y1) - std::max(float(r), y0);
-        acc_[size_t(r) * stride_] += dy * dir;
+        size_t band = size_t(r - band0_);
+        acc_[band * stride_] += dy * dir;
         // Pure cover from the left: it makes a pixel complex only through its end points,
         // which vertexInRow watches.
-        bits_[size_t(r) * words_] |= 1;
+        bits_[band * words_] |= 1;
     }
 }
 
@@ -330,9 +331,12 @@ namespace {
 
 // The area one edge piece leaves in a row of cells: it runs from x to xnext (both within the
 // row's cells) while covering `d` of the row's height (signed by direction). Writes the exact
-// area right of it per cell as differences along the row; `touch` sees each cell written.
-template <class Touch>
-inline void rowArea(float* a, float x, float xnext, float d, Touch&& touch) {
+// area right of it per cell as differences along the row, into cells first..last (returned).
+struct CellRange {
+    int first, last;
+};
+
+inline CellRange rowArea(float* a, float x, float xnext, float d) {
     float xa = std::min(x, xnext), xb = std::max(x, xnext);
     float xaFloor = std::floor(xa);
     int ia = int(xaFloor);
@@ -341,9 +345,7 @@ inline void rowArea(float* a, float x, float xnext, float d, Touch&& touch) {
         float xmf = 0.5f * (x + xnext) - xaFloor;
         a[ia] += d - d * xmf;
         a[ia + 1] += d * xmf;
-        touch(ia);
-        touch(ia + 1);
-        return;
+        return {ia, ia + 1};
     }
     float s = 1 / (xb - xa);
     float xaf = xa - xaFloor;
@@ -351,25 +353,18 @@ inline void rowArea(float* a, float x, float xnext, float d, Touch&& touch) {
     float xbf = xb - float(ib) + 1;
     float am = 0.5f * s * xbf * xbf;
     a[ia] += d * a0;
-    touch(ia);
     if (ib == ia + 2) {
         a[ia + 1] += d * (1 - a0 - am);
-        touch(ia + 1);
     } else {
         float a1 = s * (1.5f - xaf);
         a[ia + 1] += d * (a1 - a0);
-        touch(ia + 1);
         float ds = d * s;
-        for (int i = ia + 2; i < ib - 1; ++i) {
-            a[i] += ds;
-            touch(i);
-        }
+        for (int i = ia + 2; i < ib - 1; ++i) a[i] += ds;
         float a2 = a1 + float(ib - ia - 3) * s;
         a[ib - 1] += d * (1 - a2 - am);
-        touch(ib - 1);
     }
     a[ib] += d * am;
-    touch(ib);
+    return {ia, ib};
 }
 
 }  // namespace
@@ -379,13 +374,14 @@ inline void rowArea(float* a, float x, float xnext, float d, Touch&& touch) {
 void Rasterizer::raster(float x0, float y0, float x1, float y1, float dir) {
     float dxdy = (x1 - x0) / (y1 - y0);
     float x = x0;
-    int r0 = int(y0), r1 = std::min(h_, int(std::ceil(y1)));
+    int r0 = int(y0), r1 = std::min(band1_, int(std::ceil(y1)));
     const float wmax = float(w_);
     for (int r = r0; r < r1; ++r) {
         float rowTop = std::max(float(r), y0), rowBottom = std::min(float(r + 1), y1);
         float dy = rowBottom - rowTop;
         float xnext = r + 1 >= r1 ? x1 : std::min(wmax, std::max(0.0f, x + dxdy * dy));
-        rowArea(&acc_[size_t(r) * stride_], x, xnext, dy * dir, [this, r](int cell) { touch(r, cell); });
+        CellRange c = rowArea(&acc_[size_t(r - band0_) * stride_], x, xnext, dy * dir);
+        touch(r, c.first, c.last);
         x = xnext;
     }
 }
@@ -421,6 +417,7 @@ void Rasterizer::accumulateClipped(float x0, float y0, float x1, float y1, float
 void Rasterizer::vertexInRow(float y) {
     if (!(y > 0 && y < float(h_))) return;
     int r = int(y);
+    if (r < band0_ || r >= band1_) return;  // another band's
     if (float(r) == y) return;  // on a row boundary: no change within a row
     uint32_t& owner = rowOwner_[size_t(r)];
     if (owner != 0 && !related(edges_[(owner & kIndexMask) - 1])) markComplex(r);
@@ -469,11 +466,11 @@ void Rasterizer::accumulate(const Edge& e) {
         std::swap(y0, y1);
         dir = -1;
     }
-    const float h = float(h_);
-    if (y1 <= 0 || y0 >= h) return;
+    const float top = float(band0_), bottom = float(band1_);
+    if (y1 <= top || y0 >= bottom) return;
     float dxdy = (x1 - x0) / (y1 - y0);
-    if (y0 < 0) { x0 -= y0 * dxdy; y0 = 0; }
-    if (y1 > h) { x1 -= (y1 - h) * dxdy; y1 = h; }
+    if (y0 < top) { x0 += (top - y0) * dxdy; y0 = top; }
+    if (y1 > bottom) { x1 -= (y1 - bottom) * dxdy; y1 = bottom; }
     if (!(y1 > y0)) return;
     accumulateClipped(x0, y0, x1, y1, dir);
 }
@@ -549,7 +546,7 @@ void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active,
             winding += c.dir;
             bool is = inside(winding);
             // Entering the inside leaves coverage to the right, as an edge going down would.
-            if (was != is) rowArea(ex, c.xa, c.xb, is ? d : -d, [](int) {});
+            if (was != is) rowArea(ex, c.xa, c.xb, is ? d : -d);
         }
     }
     float sum = 0;
@@ -566,23 +563,37 @@ void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
     uint8_t* mask = mask_.data();
     std::vector<uint32_t> active;
     size_t next = 0;
-    if (anyComplex_) {
-        order_.resize(edges_.size());
-        for (size_t i = 0; i < edges_.size(); ++i) order_[i] = uint32_t(i);
-        std::sort(order_.begin(), order_.end(), [this](uint32_t p, uint32_t q) {
-            return std::min(edges_[p].y0, edges_[p].y1) < std::min(edges_[q].y0, edges_[q].y1);
-        });
+    bool sorted = false;  // order_ holds the edges by their tops (for complex rows)
+    const int bands = (h_ + kBandRows - 1) / kBandRows;
+    if (bands > 1) sortIntoBands(bands);
+    for (int b = 0; b < bands; ++b) {
+    band0_ = b * kBandRows;
+    band1_ = std::min(h_, band0_ + kBandRows);
+    if (bands == 1) {
+        for (const Edge& e : edges_) accumulate(e);
+    } else {
+        enterBand(b);
+        for (uint32_t i : bandActive_) accumulate(edges_[i]);
     }
-    for (int r = 0; r < h_; ++r) {
-        float* a = &acc_[size_t(r) * stride_];
-        uint32_t* owner = &owner_[size_t(r) * stride_];
-        uint64_t* bits = &bits_[size_t(r) * words_];
+    for (int r = band0_; r < band1_; ++r) {
+        const size_t band = size_t(r - band0_);
+        float* a = &acc_[band * stride_];
+        uint32_t* owner = &owner_[band * stride_];
+        uint64_t* bits = &bits_[band * words_];
         int lo, hi;
         windowCols(r, lo, hi);
         const bool shown = lo < hi;
         const bool complexRow = shown && complexRows_[size_t(r)] != 0;
         complexRows_[size_t(r)] = 0;
         if (complexRow) {
+            if (!sorted) {
+                order_.resize(edges_.size());
+                for (size_t i = 0; i < edges_.size(); ++i) order_[i] = uint32_t(i);
+                std::sort(order_.begin(), order_.end(), [this](uint32_t p, uint32_t q) {
+                    return std::min(edges_[p].y0, edges_[p].y1) < std::min(edges_[q].y0, edges_[q].y1);
+                });
+                sorted = true;
+            }
             exactRow(r, rule, active, next);
             ++stats_.exactRows;
         }
@@ -650,6 +661,37 @@ void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
             if (c) span(x, w_, c);
         }
     }
+    }
+    band0_ = band1_ = 0;
+}
+
+// Buckets the edges by the first band they reach into, each bucket in the order the edges
+// were added (accumulating them in that order keeps complex rows found as in one pass).
+void Rasterizer::sortIntoBands(int bands) {
+    bandFirst_.assign(size_t(bands) + 1, 0);
+    auto firstBand = [this, bands](const Edge& e) {
+        float top = std::min(e.y0, e.y1) - float(oy_);
+        return std::clamp(int(top) / kBandRows, 0, bands - 1);
+    };
+    for (const Edge& e : edges_) ++bandFirst_[size_t(firstBand(e)) + 1];
+    for (int b = 0; b < bands; ++b) bandFirst_[size_t(b) + 1] += bandFirst_[size_t(b)];
+    bandOrder_.resize(edges_.size());
+    bandMerged_.assign(bandFirst_.begin(), bandFirst_.end() - 1);  // next free slot per bucket
+    for (uint32_t i = 0; i < uint32_t(edges_.size()); ++i) bandOrder_[bandMerged_[size_t(firstBand(edges_[i]))]++] = i;
+    bandActive_.clear();
+}
+
+// The edges reaching into band b, in the order they were added: those still running from
+// earlier bands merged with those starting in it.
+void Rasterizer::enterBand(int b) {
+    const float top = float(oy_ + b * kBandRows);
+    std::erase_if(bandActive_, [&](uint32_t i) { return std::max(edges_[i].y0, edges_[i].y1) <= top; });
+    const uint32_t* from = bandOrder_.data() + bandFirst_[size_t(b)];
+    const uint32_t* to = bandOrder_.data() + bandFirst_[size_t(b) + 1];
+    if (from == to) return;
+    bandMerged_.resize(bandActive_.size() + size_t(to - from));
+    std::merge(bandActive_.begin(), bandActive_.end(), from, to, bandMerged_.begin());
+    bandActive_.swap(bandMerged_);
 }
 
 // Sets up the accumulation area for the edges: their bounds within the clip, the frame and
@@ -673,16 +715,16 @@ bool Rasterizer::setUpArea(const IRect& frame) {
     ox_ = x0; oy_ = y0; w_ = x1 - x0; h_ = y1 - y0;
     stride_ = size_t(w_) + 2;
     words_ = (stride_ + 63) / 64;
-    size_t cells = stride_ * size_t(h_);
+    const size_t bandRows = size_t(std::min(h_, kBandRows));
+    size_t cells = stride_ * bandRows;
     if (acc_.size() < cells) acc_.resize(cells, 0.0f);
-    if (bits_.size() < words_ * size_t(h_)) bits_.resize(words_ * size_t(h_), 0);
+    if (bits_.size() < words_ * bandRows) bits_.resize(words_ * bandRows, 0);
     if (mask_.size() < stride_) mask_.resize(stride_);
     if (owner_.size() < cells) owner_.resize(cells, 0);
     if (rowOwner_.size() < size_t(h_)) rowOwner_.resize(size_t(h_), 0);
     if (complexRows_.size() < size_t(h_)) complexRows_.resize(size_t(h_), 0);
     if (exact_.size() < stride_ + 1) exact_.resize(stride_ + 1);
     anyComplex_ = false;
-    for (const Edge& e : edges_) accumulate(e);
     stats_.edges += edges_.size();
     stats_.rows += size_t(h_);
     return true;

@@ -130,6 +130,8 @@ private:
         hi = std::min(w_, window_[y].x1 - ox_);
     }
     void accumulate(const Edge& e);
+    void sortIntoBands(int bands);
+    void enterBand(int band);
     void accumulateClipped(float x0, float y0, float x1, float y1, float dir);
     void raster(float x0, float y0, float x1, float y1, float dir);
     void vertical(float y0, float y1, float dir);
@@ -142,14 +144,28 @@ private:
         uint32_t d = o.seq > cur_->seq ? o.seq - cur_->seq : cur_->seq - o.seq;
         return d <= kChainSteps || (cur_->last - cur_->first + 1) - d <= kChainSteps;
     }
-    // Marks a cell touched by the current edge. Each cell remembers the last edge that touched
-    // it (index plus one) and the directions of the edges seen (two high bits).
+    // Marks cells first..last of a row touched by the current edge. Each cell remembers the
+    // last edge that touched it (index plus one) and the directions of the edges seen (two
+    // high bits).
     static constexpr uint32_t kIndexMask = 0x3fffffffu;
-    __attribute__((always_inline)) inline void touch(int row, int cell) {
-        uint32_t& owner = owner_[size_t(row) * stride_ + size_t(cell)];
-        if (owner == 0) owner = tag_;
-        else if ((owner & kIndexMask) != (tag_ & kIndexMask)) shareCell(owner, row);
-        bits_[size_t(row) * words_ + size_t(cell >> 6)] |= uint64_t(1) << (cell & 63);
+    __attribute__((always_inline)) inline void touch(int row, int first, int last) {
+        size_t band = size_t(row - band0_);
+        uint32_t* owner = &owner_[band * stride_];
+        for (int c = first; c <= last; ++c) {
+            uint32_t& o = owner[c];
+            if (o == 0) o = tag_;
+            else if ((o & kIndexMask) != (tag_ & kIndexMask)) shareCell(o, row);
+        }
+        uint64_t* bits = &bits_[band * words_];
+        int w0 = first >> 6, w1 = last >> 6;
+        uint64_t head = ~uint64_t(0) << (first & 63), tail = ~uint64_t(0) >> (63 - (last & 63));
+        if (w0 == w1) {
+            bits[w0] |= head & tail;
+            return;
+        }
+        bits[w0] |= head;
+        for (int w = w0 + 1; w < w1; ++w) bits[w] = ~uint64_t(0);
+        bits[w1] |= tail;
     }
     void shareCell(uint32_t& owner, int row);
     void markComplex(int row) {
@@ -176,10 +192,15 @@ private:
     int firstDir_ = 0, lastDir_ = 0;  // y direction of its first and latest edges
     bool firstKept_ = false;          // its first edge was kept (lies at edges_[first index])
 
-    // Accumulation area of the current fill (zero between fills).
+    // Accumulation area of the current fill (zero between fills). Its rows are accumulated
+    // and swept a band at a time, so the cells being written stay in the cache however large
+    // the fill is.
+    static constexpr int kBandRows = 16;
     int ox_ = 0, oy_ = 0;  // device position of cell (0, 0)
     int w_ = 0, h_ = 0;    // visible cells per row, rows
+    int band0_ = 0, band1_ = 0;  // area rows [band0_, band1_) of the band being done
     size_t stride_ = 0, words_ = 0;
+    std::vector<uint32_t> bandOrder_, bandFirst_, bandActive_, bandMerged_;
     std::vector<float> acc_;
     std::vector<uint64_t> bits_;
     std::vector<uint8_t> mask_;
