@@ -627,31 +627,49 @@ void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
         float sum = 0;
         int x = 0;           // first cell not yet composited
         int runStart = -1;   // start of the current run of touched cells
+        // Touched cells come in runs of set bits: each run is summed into the mask in one go,
+        // the gap before it composited as one span.
         for (size_t w = 0; w < words_; ++w) {
             uint64_t b = bits[w];
             if (!b) continue;
             bits[w] = 0;
             while (b) {
-                int i = int(w * 64) + __builtin_ctzll(b);
-                b &= b - 1;
-                owner[i] = 0;
-                if (i >= w_ || !shown) {  // nothing to show: only cleared
+                const int s = __builtin_ctzll(b);
+                const uint64_t rest = ~(b >> s);
+                const int len = rest ? std::min(__builtin_ctzll(rest), 64 - s) : 64 - s;
+                b = s + len >= 64 ? 0 : b & (~uint64_t(0) << (s + len));
+                const int i0 = int(w * 64) + s, i1 = i0 + len;
+                const int shownEnd = shown ? std::min(i1, w_) : i0;
+                for (int i = std::max(i0, shownEnd); i < i1; ++i) {  // nothing to show: only cleared
+                    owner[i] = 0;
                     a[i] = 0;
-                    continue;
                 }
-                if (i != x) {
+                if (i0 >= shownEnd) continue;
+                if (i0 != x) {
                     if (runStart >= 0) {
                         masked(runStart, x);
                         runStart = -1;
                     }
                     uint32_t c = rowCov(x, sum);
-                    if (c) span(x, i, c);
+                    if (c) span(x, i0, c);
                 }
-                if (runStart < 0) runStart = i;
-                sum += a[i];
-                a[i] = 0;
-                mask[i] = uint8_t(rowCov(i, sum));
-                x = i + 1;
+                if (runStart < 0) runStart = i0;
+                if (complexRow) {
+                    for (int i = i0; i < shownEnd; ++i) {
+                        owner[i] = 0;
+                        sum += a[i];
+                        a[i] = 0;
+                        mask[i] = uint8_t(rowCov(i, sum));
+                    }
+                } else {
+                    for (int i = i0; i < shownEnd; ++i) {
+                        owner[i] = 0;
+                        sum += a[i];
+                        a[i] = 0;
+                        mask[i] = uint8_t(cov(sum));
+                    }
+                }
+                x = shownEnd;
             }
         }
         if (!shown) continue;
