@@ -19,10 +19,14 @@ Matrix frameMatrix(const scenes::Scene& s, int w, int h) {
     return Matrix::scale(w / 960.0f, h / 640.0f) * s.view;
 }
 
-void drawOurs(Canvas& canvas, Framebuffer& fb, const scenes::Scene& s) {
+// Batched, as the game draws a frame: every fill of the scene kept, then drawn band by band
+// with hidden pixels skipped. `direct` draws each fill as it comes instead.
+void drawOurs(Canvas& canvas, Framebuffer& fb, const scenes::Scene& s, bool direct = false) {
     fb.clear(Color::rgb(0xffffff));
     Matrix m = frameMatrix(s, fb.width(), fb.height());
+    if (!direct) canvas.beginBatch();
     for (const Shape& shape : s.shapes) canvas.drawShape(shape, m);
+    canvas.flush();
 }
 
 void drawCairo(cairoref::Surface& surface, const scenes::Scene& s, int w, int h) {
@@ -51,23 +55,28 @@ void rates(benchmark::State& state, int w, int h) {
                                                   benchmark::Counter::kIsRate);
 }
 
-void BM_Ours(benchmark::State& state) {
+void ours(benchmark::State& state, bool direct) {
     const scenes::Scene& s = allScenes()[size_t(state.range(0))];
     int w = int(state.range(1)), h = w * 2 / 3;
     Framebuffer fb(w, h);
     Canvas canvas(fb);
     for (auto _ : state) {
-        drawOurs(canvas, fb, s);
+        drawOurs(canvas, fb, s, direct);
         benchmark::DoNotOptimize(fb.pixels().data());
     }
     const Rasterizer::Stats& st = canvas.rasterizer().stats();
     double frames = double(state.iterations());
     state.counters["edges"] = double(st.edges) / frames;
+    state.counters["rows"] = double(st.rows) / frames;
     state.counters["exact_rows_%"] = 100.0 * double(st.exactRows) / double(std::max<uint64_t>(1, st.rows));
     rates(state, w, h);
     quality(state, s, w, h);
     state.SetLabel(s.name);
 }
+
+void BM_Ours(benchmark::State& state) { ours(state, false); }
+// Each fill drawn as it comes: the rasterizer without batching.
+void BM_OursDirect(benchmark::State& state) { ours(state, true); }
 
 void BM_Cairo(benchmark::State& state) {
     const scenes::Scene& s = allScenes()[size_t(state.range(0))];
@@ -121,6 +130,7 @@ void BM_Disc(benchmark::State& state) {
 BENCHMARK(BM_Disc)->ArgsProduct({{0, 1, 2, 3, 4}, {960, 1920}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Ours)->Apply(sceneArgs);
+BENCHMARK(BM_OursDirect)->Apply(sceneArgs);
 BENCHMARK(BM_Cairo)->Apply(sceneArgs);
 
 }  // namespace

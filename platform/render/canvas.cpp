@@ -46,6 +46,10 @@ uint64_t pathContents(const Path& p) {
 }  // namespace
 
 void Canvas::setTarget(Framebuffer& fb) {
+    if (ras_.batching() && fb_ != &fb) {
+        ras_.endBatch();
+        ras_.beginBatch(fb);
+    }
     fb_ = &fb;
     clip_ = fb.rect();
 }

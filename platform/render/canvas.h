@@ -49,6 +49,12 @@ public:
 
     const Rasterizer& rasterizer() const { return ras_; }
 
+    // Fills from here on are kept and drawn together at flush(), band by band, with pixels
+    // hidden under later opaque fills never composited (see Rasterizer::beginBatch). The
+    // framebuffer holds the picture only after flush().
+    void beginBatch() { ras_.beginBatch(*fb_); }
+    void flush() { ras_.endBatch(); }
+
     // Limits drawing per frame row to window[y] (see Rasterizer::setWindow); nullptr: none.
     void setWindow(const RowSpan* window, int rows) {
         window_ = window;

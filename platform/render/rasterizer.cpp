@@ -420,7 +420,7 @@ void Rasterizer::vertexInRow(float y) {
     if (r < band0_ || r >= band1_) return;  // another band's
     if (float(r) == y) return;  // on a row boundary: no change within a row
     uint32_t& owner = rowOwner_[size_t(r)];
-    if (owner != 0 && !related(edges_[(owner & kIndexMask) - 1])) markComplex(r);
+    if (owner != 0 && !related(E_[(owner & kIndexMask) - 1])) markComplex(r);
     owner = tag_;
 }
 
@@ -445,7 +445,7 @@ bool crossWithin(float ax0, float ay0, float ax1, float ay1, float bx0, float by
 // unrelated parts leave an exact sum only while the windings in the pixel stay within one step:
 // not when two of them run the same way (w, w+1, w+2) or when they cross (w-1, w, w+1).
 void Rasterizer::shareCell(uint32_t& owner, int row) {
-    const Edge& o = edges_[(owner & kIndexMask) - 1];
+    const Edge& o = E_[(owner & kIndexMask) - 1];
     uint32_t dirs = owner & ~kIndexMask, dir = tag_ & ~kIndexMask;
     if (!related(o) && !complexRows_[size_t(row)]) {
         float top = float(oy_ + row);
@@ -457,7 +457,7 @@ void Rasterizer::shareCell(uint32_t& owner, int row) {
 
 void Rasterizer::accumulate(const Edge& e) {
     cur_ = &e;
-    tag_ = uint32_t(&e - edges_.data() + 1) | (e.y1 > e.y0 ? 0x40000000u : 0x80000000u);
+    tag_ = uint32_t(&e - E_ + 1) | (e.y1 > e.y0 ? 0x40000000u : 0x80000000u);
     if (e.turn) vertexInRow(e.y0 - oy_);
     float x0 = e.x0 - ox_, y0 = e.y0 - oy_, x1 = e.x1 - ox_, y1 = e.y1 - oy_;
     float dir = 1;
@@ -480,15 +480,24 @@ void Rasterizer::accumulate(const Edge& e) {
 // Coverage of one row from 16 bands: in each, the edge pieces are ordered left to right, the
 // fill rule says which of them bound the inside, and those alone leave their exact area.
 // `active` and `next` walk the edges sorted by their tops.
-void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active, size_t& next) {
+void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
     constexpr int kBands = 16;
     const float top = float(oy_ + row), bottom = top + 1;
-    while (next < order_.size()) {
-        const Edge& e = edges_[order_[next]];
-        if (std::min(e.y0, e.y1) >= bottom) break;
-        active.push_back(order_[next++]);
+    if (!st.sorted) {
+        st.byTop.resize(nE_);
+        for (size_t i = 0; i < nE_; ++i) st.byTop[i] = uint32_t(i);
+        std::sort(st.byTop.begin(), st.byTop.end(), [this](uint32_t p, uint32_t q) {
+            return std::min(E_[p].y0, E_[p].y1) < std::min(E_[q].y0, E_[q].y1);
+        });
+        st.sorted = true;
     }
-    std::erase_if(active, [&](uint32_t i) { return std::max(edges_[i].y0, edges_[i].y1) <= top; });
+    std::vector<uint32_t>& active = st.exactActive;
+    while (st.next < st.byTop.size()) {
+        const Edge& e = E_[st.byTop[st.next]];
+        if (std::min(e.y0, e.y1) >= bottom) break;
+        active.push_back(st.byTop[st.next++]);
+    }
+    std::erase_if(active, [&](uint32_t i) { return std::max(E_[i].y0, E_[i].y1) <= top; });
     float* ex = exact_.data();
     std::fill(ex, ex + stride_ + 1, 0.0f);
     const float w = float(w_), band = 1.0f / kBands;
@@ -496,7 +505,7 @@ void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active,
     pieces_.clear();
     bool ends = false;  // some piece starts or ends inside the row
     for (uint32_t i : active) {
-        const Edge& e = edges_[i];
+        const Edge& e = E_[i];
         float ya = std::max(std::min(e.y0, e.y1), top), yb = std::min(std::max(e.y0, e.y1), bottom);
         if (!(yb > ya)) continue;
         float dxdy = (e.x1 - e.x0) / (e.y1 - e.y0);
@@ -558,23 +567,49 @@ void Rasterizer::exactRow(int row, FillRule rule, std::vector<uint32_t>& active,
 
 template <class Src>
 void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
+    E_ = edges_.data();
+    nE_ = edges_.size();
+    BandState& st = immediate_;
+    const int bands = startBands(st);
+    for (int b = 0; b < bands; ++b) {
+        accumulateBand(st, b);
+        sweepRows(fb, rule, src, st);
+    }
+    band0_ = band1_ = 0;
+}
+
+// Frame rows are cut into bands of kBandRows from row 0, so that fills drawn a band at a time
+// together meet the same rows. Returns how many bands the current area reaches into and sets
+// up their edge lists.
+int Rasterizer::startBands(BandState& st) {
+    st.reset();
+    st.firstBand = oy_ / kBandRows;
+    const int bands = (oy_ + h_ - 1) / kBandRows - st.firstBand + 1;
+    if (bands > 1) sortIntoBands(st, bands);
+    return bands;
+}
+
+void Rasterizer::setBand(const BandState& st, int b) {
+    band0_ = std::max(0, (st.firstBand + b) * kBandRows - oy_);
+    band1_ = std::min(h_, (st.firstBand + b + 1) * kBandRows - oy_);
+}
+
+void Rasterizer::accumulateBand(BandState& st, int b) {
+    setBand(st, b);
+    if (st.first.empty()) {
+        for (size_t i = 0; i < nE_; ++i) accumulate(E_[i]);
+        return;
+    }
+    enterBand(st, b);
+    for (uint32_t i : st.active) accumulate(E_[i]);
+}
+
+// Sweeps the area rows band0_..band1_, accumulated, into the paint.
+template <class Src>
+void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& st) {
     const bool nonZero = rule == FillRule::NonZero;
     auto cov = [nonZero](float s) { return nonZero ? coverageNonZero(s) : coverageEvenOdd(s); };
     uint8_t* mask = mask_.data();
-    std::vector<uint32_t> active;
-    size_t next = 0;
-    bool sorted = false;  // order_ holds the edges by their tops (for complex rows)
-    const int bands = (h_ + kBandRows - 1) / kBandRows;
-    if (bands > 1) sortIntoBands(bands);
-    for (int b = 0; b < bands; ++b) {
-    band0_ = b * kBandRows;
-    band1_ = std::min(h_, band0_ + kBandRows);
-    if (bands == 1) {
-        for (const Edge& e : edges_) accumulate(e);
-    } else {
-        enterBand(b);
-        for (uint32_t i : bandActive_) accumulate(edges_[i]);
-    }
     for (int r = band0_; r < band1_; ++r) {
         const size_t band = size_t(r - band0_);
         float* a = &acc_[band * stride_];
@@ -586,15 +621,7 @@ void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
         const bool complexRow = shown && complexRows_[size_t(r)] != 0;
         complexRows_[size_t(r)] = 0;
         if (complexRow) {
-            if (!sorted) {
-                order_.resize(edges_.size());
-                for (size_t i = 0; i < edges_.size(); ++i) order_[i] = uint32_t(i);
-                std::sort(order_.begin(), order_.end(), [this](uint32_t p, uint32_t q) {
-                    return std::min(edges_[p].y0, edges_[p].y1) < std::min(edges_[q].y0, edges_[q].y1);
-                });
-                sorted = true;
-            }
-            exactRow(r, rule, active, next);
+            exactRow(r, rule, st);
             ++stats_.exactRows;
         }
         rowOwner_[size_t(r)] = 0;
@@ -679,58 +706,73 @@ void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
             if (c) span(x, w_, c);
         }
     }
-    }
-    band0_ = band1_ = 0;
+}
+
+void Rasterizer::BandState::reset() {
+    first.clear();
+    active.clear();
+    mergedTo = 0;
+    byTop.clear();
+    exactActive.clear();
+    next = 0;
+    sorted = false;
 }
 
 // Buckets the edges by the first band they reach into, each bucket in the order the edges
 // were added (accumulating them in that order keeps complex rows found as in one pass).
-void Rasterizer::sortIntoBands(int bands) {
-    bandFirst_.assign(size_t(bands) + 1, 0);
-    auto firstBand = [this, bands](const Edge& e) {
-        float top = std::min(e.y0, e.y1) - float(oy_);
-        return std::clamp(int(top) / kBandRows, 0, bands - 1);
+void Rasterizer::sortIntoBands(BandState& st, int bands) {
+    st.first.assign(size_t(bands) + 1, 0);
+    auto firstBand = [this, bands, &st](const Edge& e) {
+        int top = int(std::max(std::min(e.y0, e.y1), float(oy_)));
+        return std::clamp(top / kBandRows - st.firstBand, 0, bands - 1);
     };
-    for (const Edge& e : edges_) ++bandFirst_[size_t(firstBand(e)) + 1];
-    for (int b = 0; b < bands; ++b) bandFirst_[size_t(b) + 1] += bandFirst_[size_t(b)];
-    bandOrder_.resize(edges_.size());
-    bandMerged_.assign(bandFirst_.begin(), bandFirst_.end() - 1);  // next free slot per bucket
-    for (uint32_t i = 0; i < uint32_t(edges_.size()); ++i) bandOrder_[bandMerged_[size_t(firstBand(edges_[i]))]++] = i;
-    bandActive_.clear();
+    for (size_t i = 0; i < nE_; ++i) ++st.first[size_t(firstBand(E_[i])) + 1];
+    for (int b = 0; b < bands; ++b) st.first[size_t(b) + 1] += st.first[size_t(b)];
+    st.order.resize(nE_);
+    st.merged.assign(st.first.begin(), st.first.end() - 1);  // next free slot per bucket
+    for (uint32_t i = 0; i < uint32_t(nE_); ++i) st.order[st.merged[size_t(firstBand(E_[i]))]++] = i;
 }
 
 // The edges reaching into band b, in the order they were added: those still running from
-// earlier bands merged with those starting in it.
-void Rasterizer::enterBand(int b) {
-    const float top = float(oy_ + b * kBandRows);
-    std::erase_if(bandActive_, [&](uint32_t i) { return std::max(edges_[i].y0, edges_[i].y1) <= top; });
-    const uint32_t* from = bandOrder_.data() + bandFirst_[size_t(b)];
-    const uint32_t* to = bandOrder_.data() + bandFirst_[size_t(b) + 1];
+// earlier bands merged with those starting in it (and in any band passed over).
+void Rasterizer::enterBand(BandState& st, int b) {
+    const float top = float(oy_ + band0_);
+    std::erase_if(st.active, [&](uint32_t i) { return std::max(E_[i].y0, E_[i].y1) <= top; });
+    const uint32_t* from = st.order.data() + st.first[size_t(st.mergedTo)];
+    const uint32_t* to = st.order.data() + st.first[size_t(b) + 1];
+    st.mergedTo = b + 1;
     if (from == to) return;
-    bandMerged_.resize(bandActive_.size() + size_t(to - from));
-    std::merge(bandActive_.begin(), bandActive_.end(), from, to, bandMerged_.begin());
-    bandActive_.swap(bandMerged_);
+    if (b > 0 && st.first[size_t(b)] != size_t(from - st.order.data())) {
+        // Buckets of bands passed over: their edges may already have ended.
+        st.merged.clear();
+        for (const uint32_t* i = from; i != to; ++i)
+            if (std::max(E_[*i].y0, E_[*i].y1) > top) st.merged.push_back(*i);
+        std::sort(st.merged.begin(), st.merged.end());
+        std::vector<uint32_t> both(st.active.size() + st.merged.size());
+        std::merge(st.active.begin(), st.active.end(), st.merged.begin(), st.merged.end(), both.begin());
+        st.active.swap(both);
+        return;
+    }
+    st.merged.resize(st.active.size() + size_t(to - from));
+    std::merge(st.active.begin(), st.active.end(), from, to, st.merged.begin());
+    st.active.swap(st.merged);
 }
 
 // Sets up the accumulation area for the edges: their bounds within the clip, the frame and
 // the window. False when nothing of them can show.
-bool Rasterizer::setUpArea(const IRect& frame) {
+bool Rasterizer::areaOf(const IRect& frame, IRect& area) const {
     if (edges_.empty()) return false;
     IRect clip = clip_.intersect(frame);
     int x0 = std::max(clip.x0, int(std::floor(std::max(minX_, float(clip.x0)))));
     int x1 = reachesRight_ ? clip.x1 : std::min(clip.x1, int(std::ceil(std::min(maxX_, float(clip.x1)))) + 1);
     int y0 = std::max(clip.y0, int(std::floor(std::max(minY_, float(clip.y0)))));
     int y1 = std::min(clip.y1, int(std::ceil(std::min(maxY_, float(clip.y1)))));
-    if (window_) {
-        // Nothing to do when the window leaves no part of the box. Otherwise the area stays
-        // the box: the same sums as without a window, so the pixels shown are the same too.
-        bool open = false;
-        for (int y = std::max(y0, 0); y < std::min(y1, windowRows_) && !open; ++y)
-            open = std::max(x0, window_[y].x0) < std::min(x1, window_[y].x1);
-        if (!open) return false;
-    }
-    if (x0 >= x1 || y0 >= y1) return false;
-    ox_ = x0; oy_ = y0; w_ = x1 - x0; h_ = y1 - y0;
+    area = {x0, y0, x1, y1};
+    return x0 < x1 && y0 < y1;
+}
+
+void Rasterizer::setArea(const IRect& area) {
+    ox_ = area.x0; oy_ = area.y0; w_ = area.x1 - area.x0; h_ = area.y1 - area.y0;
     stride_ = size_t(w_) + 2;
     words_ = (stride_ + 63) / 64;
     const size_t bandRows = size_t(std::min(h_, kBandRows));
@@ -742,7 +784,21 @@ bool Rasterizer::setUpArea(const IRect& frame) {
     if (rowOwner_.size() < size_t(h_)) rowOwner_.resize(size_t(h_), 0);
     if (complexRows_.size() < size_t(h_)) complexRows_.resize(size_t(h_), 0);
     if (exact_.size() < stride_ + 1) exact_.resize(stride_ + 1);
-    anyComplex_ = false;
+}
+
+bool Rasterizer::setUpArea(const IRect& frame) {
+    IRect area;
+    if (!areaOf(frame, area)) return false;
+    const int x0 = area.x0, y0 = area.y0, x1 = area.x1, y1 = area.y1;
+    if (window_) {
+        // Nothing to do when the window leaves no part of the box. Otherwise the area stays
+        // the box: the same sums as without a window, so the pixels shown are the same too.
+        bool open = false;
+        for (int y = std::max(y0, 0); y < std::min(y1, windowRows_) && !open; ++y)
+            open = std::max(x0, window_[y].x0) < std::min(x1, window_[y].x1);
+        if (!open) return false;
+    }
+    setArea(area);
     stats_.edges += edges_.size();
     stats_.rows += size_t(h_);
     return true;
@@ -820,6 +876,10 @@ void Rasterizer::composite(Framebuffer& fb, FillRule rule, Src& src, Coverage* r
 }
 
 void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint, Coverage* record) {
+    if (batchFb_) {
+        if (&fb == batchFb_ && !record && !window_) return keepFill(fb.rect(), rule, paint);
+        flushBatch();
+    }
     switch (paint.kind) {
         case PaintSource::Kind::Solid: {
             SolidSrc s{paint.color};
@@ -837,6 +897,7 @@ void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint, 
 
 void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint,
                       std::vector<uint32_t>& colors) {
+    flushBatch();
     colors.clear();
     if (paint.kind == PaintSource::Kind::Solid) return fill(fb, coverage, paint);
     GradientSrc g(paint);
@@ -853,6 +914,7 @@ void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const PaintSour
 }
 
 void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const uint32_t* colors, bool opaque) {
+    flushBatch();
     size_t at = 0;
     for (const Coverage::Run& r : coverage.runs) {
         const uint32_t* c = colors + at;
@@ -874,6 +936,7 @@ void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const uint32_t*
 }
 
 void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint) {
+    flushBatch();
     switch (paint.kind) {
         case PaintSource::Kind::Solid: {
             SolidSrc s{paint.color};
@@ -964,6 +1027,259 @@ void Rasterizer::narrowToUncovered(FillRule rule, RowSpan* window, int rows) {
     }
     window_ = saved;
     windowRows_ = savedRows;
+}
+
+// ---- batches ----
+
+void Rasterizer::beginBatch(Framebuffer& fb) {
+    if (batchFb_ && batchFb_ != &fb) flushBatch();
+    batchFb_ = &fb;
+}
+
+void Rasterizer::endBatch() {
+    flushBatch();
+    batchFb_ = nullptr;
+}
+
+void Rasterizer::keepFill(const IRect& frame, FillRule rule, const PaintSource& paint) {
+    IRect area;
+    if (!areaOf(frame, area)) return;
+    BatchFill f{uint32_t(batchEdges_.size()), uint32_t(edges_.size()), area, rule, false, false, 0, paint, ~0u};
+    if (paint.kind == PaintSource::Kind::Solid) {
+        f.opaque = (paint.color >> 24) == 255;
+    } else {
+        f.opaque = paint.opaque;
+        f.lut = uint32_t(batchLuts_.size());
+        std::array<uint32_t, 256>& lut = batchLuts_.emplace_back();
+        std::copy(paint.lut, paint.lut + 256, lut.begin());
+    }
+    // Small fills hide too little to pay for keeping their runs until their turn.
+    const int64_t pixels = int64_t(area.x1 - area.x0) * (area.y1 - area.y0);
+    f.occluder = f.opaque && pixels * kOccluderShare >= int64_t(frame.x1 - frame.x0) * (frame.y1 - frame.y0);
+    batchEdges_.insert(batchEdges_.end(), edges_.begin(), edges_.end());
+    batch_.push_back(f);
+    stats_.edges += edges_.size();
+    stats_.rows += size_t(area.y1 - area.y0);
+}
+
+namespace {
+
+// The first cover that ends right of x.
+template <class Covers>
+auto firstEndingAfter(Covers& covers, int x) {
+    return std::upper_bound(covers.begin(), covers.end(), x, [](int v, const auto& c) { return v < c.x1; });
+}
+
+}  // namespace
+
+// An occluder's runs in a band, kept: cut to what the occluders above it leave showing, which
+// its own opaque part then covers.
+struct Rasterizer::Occluder {
+    Rasterizer& r;
+    uint32_t fill;
+    void span(uint32_t*, int x, int y, int n, uint32_t cov) {
+        r.occludedRun(y, x, n, cov, nullptr, fill);
+    }
+    void mask(uint32_t*, int x, int y, int n, const uint8_t* m) {
+        r.occludedRun(y, x, n, Coverage::kMask, m, fill);
+    }
+};
+
+// Any other fill's runs, cut to the columns no occluder above it covers, composited at once.
+template <class Src>
+struct Rasterizer::Uncovered {
+    const Rasterizer& r;
+    Src& src;
+    uint32_t fill;
+    template <class Each>
+    void pieces(int x, int y, int n, Each&& each) const {
+        const std::vector<Cover>& covers = r.covered_[y - r.bandY0_];
+        int a = x;
+        const int end = x + n;
+        for (auto it = firstEndingAfter(covers, a); it != covers.end(); ++it) {
+            if (it->x0 >= end) break;
+            if (it->fill < fill) continue;
+            if (it->x0 > a) each(a, it->x0);
+            a = it->x1;
+            if (a >= end) return;
+        }
+        each(a, end);
+    }
+    void span(uint32_t* d, int x, int y, int n, uint32_t cov) {
+        if (r.covered_[y - r.bandY0_].empty()) return src.span(d, x, y, n, cov);
+        pieces(x, y, n, [&](int a, int b) { src.span(d + (a - x), a, y, b - a, cov); });
+    }
+    void mask(uint32_t* d, int x, int y, int n, const uint8_t* m) {
+        if (r.covered_[y - r.bandY0_].empty()) return src.mask(d, x, y, n, m);
+        pieces(x, y, n, [&](int a, int b) { src.mask(d + (a - x), a, y, b - a, m + (a - x)); });
+    }
+};
+
+void Rasterizer::occludedRun(int y, int x, int n, uint32_t cov, const uint8_t* mask, uint32_t fill) {
+    auto emit = [&](int from, int to) {
+        uint32_t at = 0;
+        if (mask) {
+            at = uint32_t(bandMasks_.size());
+            bandMasks_.resize(at + size_t(to - from));
+            std::memcpy(bandMasks_.data() + at, mask + (from - x), size_t(to - from));
+            for (int i = from; i < to;) {  // its fully covered pixels hide what lies beneath
+                if (mask[i - x] != 255) { ++i; continue; }
+                int j = i;
+                while (j < to && mask[j - x] == 255) ++j;
+                addCover(y, i, j, fill);
+                i = j;
+            }
+        } else if (cov == 255) {
+            addCover(y, from, to, fill);
+        }
+        bandRuns_.push_back({y, from, to - from, cov, at});
+    };
+    // Every cover so far is an occluder above this one. The gaps are found first: emitting
+    // them adds covers.
+    int a = x;
+    const int end = x + n;
+    gaps_.clear();
+    const std::vector<Cover>& covers = covered_[y - bandY0_];
+    for (auto it = firstEndingAfter(covers, a); it != covers.end() && a < end; ++it) {
+        if (it->x0 >= end) break;
+        if (it->x0 > a) gaps_.push_back({a, it->x0});
+        a = it->x1;
+    }
+    if (a < end) gaps_.push_back({a, end});
+    for (const auto& [from, to] : gaps_) emit(from, to);
+}
+
+// Adds [x0, x1), which no cover holds yet, as covered by `fill`.
+void Rasterizer::addCover(int y, int x0, int x1, uint32_t fill) {
+    std::vector<Cover>& covers = covered_[y - bandY0_];
+    auto it = firstEndingAfter(covers, x0);
+    if (it != covers.begin() && std::prev(it)->x1 == x0 && std::prev(it)->fill == fill) {
+        std::prev(it)->x1 = x1;
+        return;
+    }
+    covers.insert(it, {x0, x1, fill});
+}
+
+// Whether the occluders above a fill cover every row of the band it reaches, across its whole
+// area.
+bool Rasterizer::hiddenInBand(const BatchFill& f, uint32_t index) const {
+    const int y0 = std::max(bandY0_, f.area.y0), y1 = std::min(bandY1_, f.area.y1);
+    for (int y = y0; y < y1; ++y) {
+        const std::vector<Cover>& covers = covered_[y - bandY0_];
+        int a = f.area.x0;
+        for (auto it = firstEndingAfter(covers, a); it != covers.end() && a < f.area.x1; ++it) {
+            if (it->x0 > a) return false;
+            if (it->fill > index) a = it->x1;
+        }
+        if (a < f.area.x1) return false;
+    }
+    return true;
+}
+
+template <class Src>
+void Rasterizer::compositeKept(Src& src, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+        const BandRun& run = bandRuns_[k];
+        uint32_t* d = batchFb_->row(run.y) + run.x;
+        if (run.cov == Coverage::kMask) src.mask(d, run.x, run.y, run.n, bandMasks_.data() + run.mask);
+        else src.span(d, run.x, run.y, run.n, run.cov);
+    }
+}
+
+void Rasterizer::flushBatch() {
+    if (batch_.empty()) return;
+    Framebuffer& fb = *batchFb_;
+    const RowSpan* window = window_;
+    window_ = nullptr;  // kept fills were all drawn without one
+    if (batchStates_.size() < batch_.size()) batchStates_.resize(batch_.size());
+    int firstBand = std::numeric_limits<int>::max(), lastBand = -1;
+    for (size_t i = 0; i < batch_.size(); ++i) {
+        BatchFill& f = batch_[i];
+        if (f.lut != ~0u) f.paint.lut = batchLuts_[f.lut].data();
+        E_ = batchEdges_.data() + f.edgeFirst;
+        nE_ = f.edgeCount;
+        setArea(f.area);
+        f.bands = startBands(batchStates_[i]);
+        firstBand = std::min(firstBand, batchStates_[i].firstBand);
+        lastBand = std::max(lastBand, batchStates_[i].firstBand + f.bands - 1);
+    }
+    // The fills reaching each band, in drawing order.
+    const size_t bands = size_t(lastBand - firstBand + 1);
+    bandFills_.assign(bands + 1, 0);
+    for (size_t i = 0; i < batch_.size(); ++i)
+        for (int b = 0; b < batch_[i].bands; ++b) ++bandFills_[size_t(batchStates_[i].firstBand + b - firstBand) + 1];
+    for (size_t b = 0; b < bands; ++b) bandFills_[b + 1] += bandFills_[b];
+    bandFillOrder_.resize(bandFills_[bands]);
+    batchCursor_.assign(bandFills_.begin(), bandFills_.end() - 1);
+    for (size_t i = 0; i < batch_.size(); ++i)
+        for (int b = 0; b < batch_[i].bands; ++b)
+            bandFillOrder_[batchCursor_[size_t(batchStates_[i].firstBand + b - firstBand)]++] = uint32_t(i);
+
+    auto load = [&](uint32_t i, int band) {
+        const BatchFill& f = batch_[i];
+        E_ = batchEdges_.data() + f.edgeFirst;
+        nE_ = f.edgeCount;
+        setArea(f.area);
+        accumulateBand(batchStates_[i], band - batchStates_[i].firstBand);
+    };
+    for (int band = firstBand; band <= lastBand; ++band) {
+        bandY0_ = band * kBandRows;
+        bandY1_ = std::min(fb.height(), bandY0_ + kBandRows);
+        for (auto& covers : covered_) covers.clear();
+        bandRuns_.clear();
+        bandMasks_.clear();
+        groups_.clear();
+        const uint32_t* fills = bandFillOrder_.data() + bandFills_[size_t(band - firstBand)];
+        const uint32_t* fillsEnd = bandFillOrder_.data() + bandFills_[size_t(band - firstBand) + 1];
+        // Occluders, last first: what each leaves showing is kept, and covers what lies beneath.
+        for (const uint32_t* p = fillsEnd; p != fills;) {
+            const uint32_t i = *--p;
+            const BatchFill& f = batch_[i];
+            if (!f.occluder || hiddenInBand(f, i)) continue;
+            load(i, band);
+            groups_.push_back({i, bandRuns_.size()});
+            Occluder occluder{*this, i};
+            sweepRows(nullptr, f.rule, occluder, batchStates_[i]);
+        }
+        // Then every fill in drawing order: occluders from what was kept, the others drawn
+        // where no occluder above them covers.
+        size_t group = groups_.size();
+        for (const uint32_t* p = fills; p != fillsEnd; ++p) {
+            const uint32_t i = *p;
+            const BatchFill& f = batch_[i];
+            const bool solid = f.paint.kind == PaintSource::Kind::Solid;
+            if (f.occluder) {
+                if (group == 0 || groups_[group - 1].fill != i) continue;  // hidden
+                --group;
+                const size_t from = groups_[group].firstRun;
+                const size_t to = group + 1 < groups_.size() ? groups_[group + 1].firstRun : bandRuns_.size();
+                if (solid) {
+                    SolidSrc src{f.paint.color};
+                    compositeKept(src, from, to);
+                } else {
+                    GradientSrc src(f.paint);
+                    compositeKept(src, from, to);
+                }
+                continue;
+            }
+            if (hiddenInBand(f, i)) continue;
+            load(i, band);
+            if (solid) {
+                SolidSrc src{f.paint.color};
+                Uncovered<SolidSrc> cut{*this, src, i};
+                sweepRows(&fb, f.rule, cut, batchStates_[i]);
+            } else {
+                GradientSrc src(f.paint);
+                Uncovered<GradientSrc> cut{*this, src, i};
+                sweepRows(&fb, f.rule, cut, batchStates_[i]);
+            }
+        }
+    }
+    window_ = window;
+    band0_ = band1_ = 0;
+    batch_.clear();
+    batchEdges_.clear();
+    batchLuts_.clear();
 }
 
 // ---- paint preparation ----

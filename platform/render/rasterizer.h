@@ -14,6 +14,7 @@
 // picks the edge pieces that bound the inside, and only those leave their exact area.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -101,6 +102,18 @@ public:
     // cover completely becomes empty.
     void narrowToUncovered(FillRule rule, RowSpan* window, int rows);
 
+    // Batching. Between beginBatch(fb) and endBatch(), fills into fb with no window and
+    // nothing to record are kept (edges, rule, paint) instead of drawn; flushBatch() draws what
+    // is kept, a band of frame rows at a time. In each band the fills are rasterized last
+    // first, their runs cut where fills above them already cover opaquely, and what still
+    // shows is composited in drawing order: hidden pixels cost nothing, and a fill that a band
+    // hides wholly is not even accumulated there. The pixels are exactly those of drawing each
+    // fill as it came. Any other fill or compositing flushes the batch first.
+    void beginBatch(Framebuffer& fb);
+    void flushBatch();
+    void endBatch();
+    bool batching() const { return batchFb_ != nullptr; }
+
     // Running totals, for benchmarks: edges filled, rows swept, rows computed from samples.
     struct Stats {
         uint64_t edges = 0, rows = 0, exactRows = 0;
@@ -108,6 +121,18 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
+    // A fill's progress through its bands: edges bucketed by the first band they reach, the
+    // ones reaching the current band, and the walk through edges by their tops that complex
+    // rows use.
+    struct BandState {
+        int firstBand = 0;  // the frame band of the area's first row
+        std::vector<uint32_t> order, first, active, merged;
+        int mergedTo = 0;   // buckets of bands before this one are in `active`
+        std::vector<uint32_t> byTop, exactActive;
+        size_t next = 0;
+        bool sorted = false;
+        void reset();
+    };
     struct Edge {
         float x0, y0, x1, y1;
         uint32_t seq;   // consecutive edges of one contour have consecutive numbers
@@ -119,6 +144,53 @@ private:
     template <class Src>
     void composite(Framebuffer& fb, FillRule rule, Src& src, Coverage* record);
     bool setUpArea(const IRect& frame);
+    bool areaOf(const IRect& frame, IRect& area) const;
+    void setArea(const IRect& area);
+    void keepFill(const IRect& frame, FillRule rule, const PaintSource& paint);
+    struct BatchFill {
+        uint32_t edgeFirst, edgeCount;
+        IRect area;
+        FillRule rule;
+        bool opaque;     // paints its fully covered pixels over whatever lies beneath
+        bool occluder;   // opaque and large enough to be worth finding what it hides
+        int bands;
+        PaintSource paint;
+        uint32_t lut;    // gradients: index in batchLuts_
+    };
+    // A span of a band row covered opaquely by an occluder: it hides fills drawn before it.
+    struct Cover {
+        int x0, x1;
+        uint32_t fill;  // the highest-numbered occluder covering it
+    };
+    struct Occluder;
+    template <class Src>
+    struct Uncovered;
+    bool hiddenInBand(const BatchFill& f, uint32_t index) const;
+    void occludedRun(int y, int x, int n, uint32_t cov, const uint8_t* mask, uint32_t fill);
+    void addCover(int y, int x0, int x1, uint32_t fill);
+    template <class Src>
+    void compositeKept(Src& src, size_t from, size_t to);
+    struct BandRun {
+        int y, x, n;
+        uint32_t cov;   // Coverage::kMask: per pixel, from bandMasks_[mask]
+        uint32_t mask;
+    };
+    Framebuffer* batchFb_ = nullptr;
+    std::vector<Edge> batchEdges_;
+    std::vector<BatchFill> batch_;
+    std::vector<std::array<uint32_t, 256>> batchLuts_;
+    std::vector<BandState> batchStates_;
+    int bandY0_ = 0, bandY1_ = 0;  // frame rows of the band being flushed
+    std::vector<Cover> covered_[16];
+    std::vector<std::pair<int, int>> gaps_;  // per row of it: covered spans, sorted and apart
+    std::vector<BandRun> bandRuns_;   // what occluders leave showing, kept until their turn
+    std::vector<uint8_t> bandMasks_;
+    struct Group {
+        uint32_t fill;
+        size_t firstRun;
+    };
+    std::vector<Group> groups_;
+    std::vector<uint32_t> bandFills_, bandFillOrder_, batchCursor_;
     // The columns of area row r the window leaves, as [lo, hi) within 0..w_.
     inline void windowCols(int r, int& lo, int& hi) const {
         lo = 0;
@@ -130,8 +202,13 @@ private:
         hi = std::min(w_, window_[y].x1 - ox_);
     }
     void accumulate(const Edge& e);
-    void sortIntoBands(int bands);
-    void enterBand(int band);
+    int startBands(BandState& st);
+    void setBand(const BandState& st, int band);
+    void accumulateBand(BandState& st, int band);
+    template <class Src>
+    void sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& st);
+    void sortIntoBands(BandState& st, int bands);
+    void enterBand(BandState& st, int band);
     void accumulateClipped(float x0, float y0, float x1, float y1, float dir);
     void raster(float x0, float y0, float x1, float y1, float dir);
     void vertical(float y0, float y1, float dir);
@@ -170,12 +247,11 @@ private:
     void shareCell(uint32_t& owner, int row);
     void markComplex(int row) {
         complexRows_[size_t(row)] = 1;
-        anyComplex_ = true;
     }
     void vertexInRow(float y);
     void beginContour();
     void endContour();  // marks the last edge added as its contour's last
-    void exactRow(int row, FillRule rule, std::vector<uint32_t>& active, size_t& next);
+    void exactRow(int row, FillRule rule, BandState& st);
 
     IRect clip_;
     Stats stats_;
@@ -196,20 +272,21 @@ private:
     // and swept a band at a time, so the cells being written stay in the cache however large
     // the fill is.
     static constexpr int kBandRows = 16;
+    static constexpr int kOccluderShare = 256;  // occluders cover at least 1/256 of the frame
     int ox_ = 0, oy_ = 0;  // device position of cell (0, 0)
     int w_ = 0, h_ = 0;    // visible cells per row, rows
     int band0_ = 0, band1_ = 0;  // area rows [band0_, band1_) of the band being done
     size_t stride_ = 0, words_ = 0;
-    std::vector<uint32_t> bandOrder_, bandFirst_, bandActive_, bandMerged_;
+    const Edge* E_ = nullptr;  // the edges being filled
+    size_t nE_ = 0;
+    BandState immediate_;
     std::vector<float> acc_;
     std::vector<uint64_t> bits_;
     std::vector<uint8_t> mask_;
     // Complex rows: the last edge that touched each cell, that had a vertex in each row.
     std::vector<uint32_t> owner_, rowOwner_;
     std::vector<uint8_t> complexRows_;
-    bool anyComplex_ = false;
     std::vector<float> exact_;
-    std::vector<uint32_t> order_;
     struct Crossing {  // an edge piece within one band of a complex row
         float xa, xb;
         int dir;
