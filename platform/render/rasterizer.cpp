@@ -1105,12 +1105,14 @@ struct Rasterizer::Uncovered {
         }
         each(a, end);
     }
+    // No occluder above this fill covers anything in the row: the run goes as it is.
+    bool clear(int y) const { return r.topCover_[y - r.bandY0_] < fill; }
     void span(uint32_t* d, int x, int y, int n, uint32_t cov) {
-        if (r.covered_[y - r.bandY0_].empty()) return src.span(d, x, y, n, cov);
+        if (clear(y)) return src.span(d, x, y, n, cov);
         pieces(x, y, n, [&](int a, int b) { src.span(d + (a - x), a, y, b - a, cov); });
     }
     void mask(uint32_t* d, int x, int y, int n, const uint8_t* m) {
-        if (r.covered_[y - r.bandY0_].empty()) return src.mask(d, x, y, n, m);
+        if (clear(y)) return src.mask(d, x, y, n, m);
         pieces(x, y, n, [&](int a, int b) { src.mask(d + (a - x), a, y, b - a, m + (a - x)); });
     }
 };
@@ -1118,17 +1120,12 @@ struct Rasterizer::Uncovered {
 void Rasterizer::occludedRun(int y, int x, int n, uint32_t cov, const uint8_t* mask, uint32_t fill) {
     auto emit = [&](int from, int to) {
         uint32_t at = 0;
+        // Only runs of one full coverage cover: an edge's pixel or two would cost more to
+        // track than they hide.
         if (mask) {
             at = uint32_t(bandMasks_.size());
             bandMasks_.resize(at + size_t(to - from));
             std::memcpy(bandMasks_.data() + at, mask + (from - x), size_t(to - from));
-            for (int i = from; i < to;) {  // its fully covered pixels hide what lies beneath
-                if (mask[i - x] != 255) { ++i; continue; }
-                int j = i;
-                while (j < to && mask[j - x] == 255) ++j;
-                addCover(y, i, j, fill);
-                i = j;
-            }
         } else if (cov == 255) {
             addCover(y, from, to, fill);
         }
@@ -1152,6 +1149,7 @@ void Rasterizer::occludedRun(int y, int x, int n, uint32_t cov, const uint8_t* m
 // Adds [x0, x1), which no cover holds yet, as covered by `fill`.
 void Rasterizer::addCover(int y, int x0, int x1, uint32_t fill) {
     std::vector<Cover>& covers = covered_[y - bandY0_];
+    if (covers.empty()) topCover_[y - bandY0_] = fill;  // occluders come last first
     auto it = firstEndingAfter(covers, x0);
     if (it != covers.begin() && std::prev(it)->x1 == x0 && std::prev(it)->fill == fill) {
         std::prev(it)->x1 = x1;
@@ -1165,6 +1163,7 @@ void Rasterizer::addCover(int y, int x0, int x1, uint32_t fill) {
 bool Rasterizer::hiddenInBand(const BatchFill& f, uint32_t index) const {
     const int y0 = std::max(bandY0_, f.area.y0), y1 = std::min(bandY1_, f.area.y1);
     for (int y = y0; y < y1; ++y) {
+        if (topCover_[y - bandY0_] <= index) return false;
         const std::vector<Cover>& covers = covered_[y - bandY0_];
         int a = f.area.x0;
         for (auto it = firstEndingAfter(covers, a); it != covers.end() && a < f.area.x1; ++it) {
@@ -1226,6 +1225,7 @@ void Rasterizer::flushBatch() {
         bandY0_ = band * kBandRows;
         bandY1_ = std::min(fb.height(), bandY0_ + kBandRows);
         for (auto& covers : covered_) covers.clear();
+        std::fill(std::begin(topCover_), std::end(topCover_), 0u);
         bandRuns_.clear();
         bandMasks_.clear();
         groups_.clear();

@@ -182,6 +182,7 @@ private:
     std::vector<BandState> batchStates_;
     int bandY0_ = 0, bandY1_ = 0;  // frame rows of the band being flushed
     std::vector<Cover> covered_[16];
+    uint32_t topCover_[16];  // per row: the highest occluder covering some of it (0: none)
     std::vector<std::pair<int, int>> gaps_;  // per row of it: covered spans, sorted and apart
     std::vector<BandRun> bandRuns_;   // what occluders leave showing, kept until their turn
     std::vector<uint8_t> bandMasks_;
@@ -272,7 +273,7 @@ private:
     // and swept a band at a time, so the cells being written stay in the cache however large
     // the fill is.
     static constexpr int kBandRows = 16;
-    static constexpr int kOccluderShare = 256;  // occluders cover at least 1/256 of the frame
+    static constexpr int kOccluderShare = 32;  // occluders cover at least 1/32 of the frame
     int ox_ = 0, oy_ = 0;  // device position of cell (0, 0)
     int w_ = 0, h_ = 0;    // visible cells per row, rows
     int band0_ = 0, band1_ = 0;  // area rows [band0_, band1_) of the band being done
