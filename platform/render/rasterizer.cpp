@@ -477,11 +477,10 @@ void Rasterizer::accumulate(const Edge& e) {
 
 // ---- sweeping ----
 
-// Coverage of one row from 16 bands: in each, the edge pieces are ordered left to right, the
-// fill rule says which of them bound the inside, and those alone leave their exact area.
+// Exact coverage of one row, stretch by stretch: in each, the edge pieces are ordered left to
+// right, the fill rule says which of them bound the inside, and those alone leave their area.
 // `active` and `next` walk the edges sorted by their tops.
 void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
-    constexpr int kBands = 16;
     const float top = float(oy_ + row), bottom = top + 1;
     if (!st.sorted) {
         st.byTop.resize(nE_);
@@ -500,10 +499,9 @@ void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
     std::erase_if(active, [&](uint32_t i) { return std::max(E_[i].y0, E_[i].y1) <= top; });
     float* ex = exact_.data();
     std::fill(ex, ex + stride_ + 1, 0.0f);
-    const float w = float(w_), band = 1.0f / kBands;
+    const float w = float(w_);
     // The active edges within this row, as x at the row's top plus a slope, in area cells.
     pieces_.clear();
-    bool ends = false;  // some piece starts or ends inside the row
     for (uint32_t i : active) {
         const Edge& e = E_[i];
         float ya = std::max(std::min(e.y0, e.y1), top), yb = std::min(std::max(e.y0, e.y1), bottom);
@@ -512,7 +510,6 @@ void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
         float xTop = e.x0 + (top - e.y0) * dxdy - float(ox_);
         float xa = xTop + (ya - top) * dxdy, xb = xTop + (yb - top) * dxdy;
         if (xa >= w && xb >= w) continue;  // changes nothing inside the area
-        ends = ends || ya > top || yb < bottom;
         pieces_.push_back({ya, yb, xTop, dxdy, e.y1 > e.y0 ? 1 : -1});
     }
     // In order of their x at mid-row: each band's crossings then come out nearly sorted.
@@ -520,19 +517,10 @@ void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
         return p.xTop + 0.5f * p.dxdy < q.xTop + 0.5f * q.dxdy;
     });
     auto inside = [rule](int winding) { return rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0; };
-    // Bands are cut further at every piece end inside them, so each piece spans its band.
-    cuts_.clear();
-    for (int k = 0; k <= kBands; ++k) cuts_.push_back(top + k * band);
-    if (ends) {
-        for (const Piece& p : pieces_) {
-            if (p.ya > top) cuts_.push_back(p.ya);
-            if (p.yb < bottom) cuts_.push_back(p.yb);
-        }
-        std::sort(cuts_.begin(), cuts_.end());
-    }
-    for (size_t k = 0; k + 1 < cuts_.size(); ++k) {
-        float b0 = cuts_[k], b1 = cuts_[k + 1];
-        if (!(b1 > b0)) continue;
+    // Within a stretch of the row where every piece runs from top to bottom and no two cross,
+    // the pieces keep their order: the fill rule picks the same ones all the way down, and
+    // their exact areas make the exact coverage.
+    auto stretch = [&](float b0, float b1) {
         crossings_.clear();
         const float t0 = b0 - top, t1 = b1 - top;
         for (const Piece& p : pieces_) {
@@ -557,6 +545,57 @@ void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
             // Entering the inside leaves coverage to the right, as an edge going down would.
             if (was != is) rowArea(ex, c.xa, c.xb, is ? d : -d);
         }
+    };
+    // The row is cut where a piece starts or ends or crosses a side of the area (beyond which
+    // it is clamped)...
+    cuts_.clear();
+    cuts_.push_back(top);
+    cuts_.push_back(bottom);
+    for (const Piece& p : pieces_) {
+        if (p.ya > top) cuts_.push_back(p.ya);
+        if (p.yb < bottom) cuts_.push_back(p.yb);
+        if (p.dxdy == 0) continue;
+        for (float side : {0.0f, w}) {
+            float y = top + (side - p.xTop) / p.dxdy;
+            if (y > p.ya && y < p.yb) cuts_.push_back(y);
+        }
+    }
+    std::sort(cuts_.begin(), cuts_.end());
+    cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+    // ...and then where two pieces cross: pieces sorted by x at a stretch's top come out of
+    // order at its bottom exactly where they cross.
+    for (size_t k = 0; k + 1 < cuts_.size(); ++k) {
+        const float b0 = cuts_[k], b1 = cuts_[k + 1];
+        ends_.clear();
+        for (const Piece& p : pieces_) {
+            if (!(p.ya <= b0 && p.yb >= b1)) continue;
+            ends_.push_back({p.xTop + (b0 - top) * p.dxdy, p.xTop + (b1 - top) * p.dxdy});
+        }
+        std::sort(ends_.begin(), ends_.end());
+        crossYs_.clear();
+        for (size_t i = 1; i < ends_.size(); ++i) {
+            const std::pair<float, float> e = ends_[i];
+            size_t j = i;
+            for (; j > 0 && ends_[j - 1].second > e.second; --j) {
+                const std::pair<float, float>& o = ends_[j - 1];
+                const float gapTop = e.first - o.first, gapBottom = e.second - o.second;  // >= 0, < 0
+                const float y = b0 + (b1 - b0) * (gapTop / (gapTop - gapBottom));
+                if (y > b0 && y < b1) crossYs_.push_back(y);
+                ends_[j] = ends_[j - 1];
+            }
+            ends_[j] = e;
+        }
+        if (crossYs_.empty()) {
+            stretch(b0, b1);
+            continue;
+        }
+        std::sort(crossYs_.begin(), crossYs_.end());
+        float from = b0;
+        for (float y : crossYs_) {
+            if (y > from) stretch(from, y);
+            from = std::max(from, y);
+        }
+        stretch(from, b1);
     }
     float sum = 0;
     for (size_t i = 0; i < size_t(w_); ++i) {

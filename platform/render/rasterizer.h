@@ -10,8 +10,9 @@
 // The area sum is exact while each pixel holds one boundary between two windings. Where edges
 // of different parts of the outline meet in one pixel (a star's crossings, coincident edges),
 // or vertices of different parts lie in one row (so a run between edges may mix windings), the
-// row is marked complex and its coverage is computed instead in 16 bands: in each the fill rule
-// picks the edge pieces that bound the inside, and only those leave their exact area.
+// row is marked complex and its coverage is computed instead stretch by stretch, cut where
+// edge pieces end or cross: in each the fill rule picks the pieces that bound the inside, and
+// only those leave their exact area.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -298,7 +299,8 @@ private:
         int dir;
     };
     std::vector<Piece> pieces_;
-    std::vector<float> cuts_;
+    std::vector<float> cuts_, crossYs_;
+    std::vector<std::pair<float, float>> ends_;  // pieces' x at a stretch's top and bottom
 };
 
 // Fills `out` with the 256 premultiplied colours of a gradient's stops, after the colour
