@@ -22,9 +22,9 @@ Matrix frameMatrix(const scenes::Scene& s, int w, int h) {
 // Batched, as the game draws a frame: every fill of the scene kept, then drawn band by band
 // with hidden pixels skipped. `direct` draws each fill as it comes instead.
 void drawOurs(Canvas& canvas, Framebuffer& fb, const scenes::Scene& s, bool direct = false) {
-    fb.clear(Color::rgb(0xffffff));
     Matrix m = frameMatrix(s, fb.width(), fb.height());
     if (!direct) canvas.beginBatch();
+    canvas.clear(Color::rgb(0xffffff));
     for (const Shape& shape : s.shapes) canvas.drawShape(shape, m);
     canvas.flush();
 }

@@ -54,6 +54,26 @@ void Canvas::setTarget(Framebuffer& fb) {
     clip_ = fb.rect();
 }
 
+void Canvas::clear(Color c) {
+    if (!ras_.batching() || c.a != 255 || window_) {
+        ras_.flushBatch();
+        fb_->clear(c);
+        return;
+    }
+    const IRect r = fb_->rect();
+    const float x0 = float(r.x0), y0 = float(r.y0), x1 = float(r.x1), y1 = float(r.y1);
+    Rasterizer& ras = beginEdges();
+    ras.begin(r);
+    ras.addLine({x0, y0}, {x1, y0});
+    ras.addLine({x1, y0}, {x1, y1});
+    ras.addLine({x1, y1}, {x0, y1});
+    ras.addLine({x0, y1}, {x0, y0});
+    PaintSource src;
+    src.color = packPremultiplied(c);
+    src.opaque = true;
+    ras.fill(*fb_, FillRule::NonZero, src);
+}
+
 void Canvas::setClip(const IRect& r) { clip_ = r.intersect(fb_->rect()); }
 
 bool Canvas::visible(const Rect& local, const Matrix& m) const {

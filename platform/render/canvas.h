@@ -53,6 +53,9 @@ public:
     // hidden under later opaque fills never composited (see Rasterizer::beginBatch). The
     // framebuffer holds the picture only after flush().
     void beginBatch() { ras_.beginBatch(*fb_); }
+    // Fills the whole target with one colour. While batching, an opaque colour is kept as a
+    // fill like any other, so the pixels later fills hide are never written twice.
+    void clear(Color c);
     void flush() { ras_.endBatch(); }
 
     // Limits drawing per frame row to window[y] (see Rasterizer::setWindow); nullptr: none.

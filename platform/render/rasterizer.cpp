@@ -787,9 +787,9 @@ void Rasterizer::enterBand(BandState& st, int b) {
         for (const uint32_t* i = from; i != to; ++i)
             if (std::max(E_[*i].y0, E_[*i].y1) > top) st.merged.push_back(*i);
         std::sort(st.merged.begin(), st.merged.end());
-        std::vector<uint32_t> both(st.active.size() + st.merged.size());
-        std::merge(st.active.begin(), st.active.end(), st.merged.begin(), st.merged.end(), both.begin());
-        st.active.swap(both);
+        mergeScratch_.resize(st.active.size() + st.merged.size());
+        std::merge(st.active.begin(), st.active.end(), st.merged.begin(), st.merged.end(), mergeScratch_.begin());
+        st.active.swap(mergeScratch_);
         return;
     }
     st.merged.resize(st.active.size() + size_t(to - from));

@@ -282,6 +282,7 @@ private:
     const Edge* E_ = nullptr;  // the edges being filled
     size_t nE_ = 0;
     BandState immediate_;
+    std::vector<uint32_t> mergeScratch_;
     std::vector<float> acc_;
     std::vector<uint64_t> bits_;
     std::vector<uint8_t> mask_;
