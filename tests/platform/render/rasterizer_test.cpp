@@ -398,6 +398,14 @@ const std::vector<BatchCase>& occlusionCases() {
             c.setClip(frame);
             c.drawShape(oval(480, 320, 100, 300, opaque(0x405060)), m);
         }},
+        {"an opaque clear hides what came before it, whatever the clip", false,
+         [](Canvas& c, Targets&, const Matrix& m) {
+            underlay(c, m);
+            draw(c, m, gradientShapes());
+            c.setClip({10, 10, 200, 100});
+            c.clear(Color::rgb(0x336699));
+            underlay(c, m * Matrix::translate(13, -7));
+        }},
         {"a heap of large and small fills", false, [](Canvas& c, Targets&, const Matrix& m) {
             draw(c, m, heap(8, 120));
         }},
@@ -439,6 +447,23 @@ const std::vector<BatchCase>& interruptionCases() {
             c.setWindow(nullptr, 0);
             c.drawShape(front, m);
             draw(c, m, heap(9, 30));
+        }},
+        {"a translucent clear between fills", true, [](Canvas& c, Targets&, const Matrix& m) {
+            underlay(c, m);
+            c.clear(Color::rgb(0x336699, 100));  // replaces the pixels: what came before must be there first
+            underlay(c, m * Matrix::translate(13, -7));
+            c.clear(Color::rgb(0xffffff, 0));
+            c.drawShape(box(0, 0, 960, 640, opaque(0x203040)), m);
+            underlay(c, m * Matrix::translate(-5, 3));
+        }},
+        {"a clear under a window", true, [](Canvas& c, Targets& t, const Matrix& m) {
+            const int w = t.main.width(), h = t.main.height();
+            t.window.assign(size_t(h), RowSpan{w / 3, w / 2});
+            underlay(c, m);
+            c.setWindow(t.window.data(), h);
+            c.clear(Color::rgb(0x663399));
+            c.setWindow(nullptr, 0);
+            underlay(c, m * Matrix::translate(13, -7));
         }},
         {"switching to another frame and back", true, [](Canvas& c, Targets& t, const Matrix& m) {
             underlay(c, m);
