@@ -122,6 +122,10 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
+    // Fills are accumulated and swept a band of frame rows at a time, so the cells being
+    // written stay in the cache however large the fill is; batches are drawn band by band.
+    static constexpr int kBandRows = 32;
+    static constexpr int kOccluderShare = 32;  // occluders cover at least 1/32 of the frame
     // A fill's progress through its bands: edges bucketed by the first band they reach, the
     // ones reaching the current band, and the walk through edges by their tops that complex
     // rows use.
@@ -182,8 +186,8 @@ private:
     std::vector<std::array<uint32_t, 256>> batchLuts_;
     std::vector<BandState> batchStates_;
     int bandY0_ = 0, bandY1_ = 0;  // frame rows of the band being flushed
-    std::vector<Cover> covered_[16];
-    uint32_t topCover_[16];  // per row: the highest occluder covering some of it (0: none)
+    std::vector<Cover> covered_[kBandRows];
+    uint32_t topCover_[kBandRows];  // per row: the highest occluder covering some of it (0: none)
     std::vector<std::pair<int, int>> gaps_;  // per row of it: covered spans, sorted and apart
     std::vector<BandRun> bandRuns_;   // what occluders leave showing, kept until their turn
     std::vector<uint8_t> bandMasks_;
@@ -270,11 +274,7 @@ private:
     int firstDir_ = 0, lastDir_ = 0;  // y direction of its first and latest edges
     bool firstKept_ = false;          // its first edge was kept (lies at edges_[first index])
 
-    // Accumulation area of the current fill (zero between fills). Its rows are accumulated
-    // and swept a band at a time, so the cells being written stay in the cache however large
-    // the fill is.
-    static constexpr int kBandRows = 16;
-    static constexpr int kOccluderShare = 32;  // occluders cover at least 1/32 of the frame
+    // Accumulation area of the current fill (zero between fills).
     int ox_ = 0, oy_ = 0;  // device position of cell (0, 0)
     int w_ = 0, h_ = 0;    // visible cells per row, rows
     int band0_ = 0, band1_ = 0;  // area rows [band0_, band1_) of the band being done
