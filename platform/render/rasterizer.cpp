@@ -140,40 +140,43 @@ struct GradientSrc {
             }
             for (int j = 0; j < 4; ++j) o[j] = t[j] == t[j] ? lut[lutIndex(spreadT(t[j], spread))] : lut[0];
         };
-        // out holds kChunk colours, a multiple of four: the last group may run past n.
+        // out holds kChunk colours, a multiple of four: the last group may run past n. Every
+        // pixel's parameter comes from its own column, never stepped from where the run
+        // starts, so a pixel gets the same colour however its row is cut into runs.
+        const F32x4 lane = {0, 1, 2, 3}, four = F32x4{} + 4.0f;
+        F32x4 xs = float(x) + lane;
         if (p.kind == PaintSource::Kind::Linear) {
-            const float start = tx * (x + 0.5f) + ty * (y + 0.5f) + t0;
-            const F32x4 step = F32x4{} + 4 * tx;
-            F32x4 t = start + tx * F32x4{0, 1, 2, 3};
-            for (int i = 0; i < n; i += 4, t += step) look(t, out + i);
+            const F32x4 row = F32x4{} + rowStart(y), vtx = F32x4{} + tx;
+            for (int i = 0; i < n; i += 4, xs += four) look(row + vtx * xs, out + i);
             return;
         }
-        // Along the row the focal-point equation's b is linear and its discriminant is
-        // quadratic in x: both are stepped by differences, four pixels at a time.
+        // The focal-point equation: with g the gradient point less the focal point,
+        // b = g.d, c = g.g, t = (b - sqrt(b^2 - a c)) / a.
         const Matrix& m = p.toGradient;
-        Vec2 g = m.apply({x + 0.5f, y + 0.5f});
-        const float gx = g.x - focal.x, gy = g.y - focal.y;
-        const float b0 = gx * d.x + gy * d.y, db = m.a * d.x + m.b * d.y;
-        const float p0 = gx * gx + gy * gy, dp = 2 * (gx * m.a + gy * m.b), ddp = m.a * m.a + m.b * m.b;
-        // disc(k) = (b0 + db k)^2 - a (p0 + dp k + ddp k^2) = c0 + c1 k + c2 k^2
-        const float c0 = b0 * b0 - a * p0, c1 = 2 * b0 * db - a * dp, c2 = db * db - a * ddp;
-        const F32x4 lane = {0, 1, 2, 3};
-        F32x4 b = b0 + db * lane;
-        F32x4 disc = c0 + (c1 + c2 * lane) * lane;
-        // Differences over a step of four: disc(k + 4) - disc(k) = 4 c1 + 16 c2 + 8 c2 k.
-        F32x4 step = 4 * c1 + 16 * c2 + 8 * c2 * lane;
-        const F32x4 stepStep = F32x4{} + 32 * c2, bStep = F32x4{} + 4 * db, inv = F32x4{} + invA;
-        for (int i = 0; i < n; i += 4, b += bStep, disc += step, step += stepStep) {
+        const float gx0 = m.c * (y + 0.5f) + m.tx + 0.5f * m.a - focal.x;
+        const float gy0 = m.d * (y + 0.5f) + m.ty + 0.5f * m.b - focal.y;
+        const F32x4 inv = F32x4{} + invA, ma = F32x4{} + m.a, mb = F32x4{} + m.b;
+        const F32x4 dx = F32x4{} + d.x, dy = F32x4{} + d.y, va = F32x4{} + a;
+        const F32x4 vgx0 = F32x4{} + gx0, vgy0 = F32x4{} + gy0;
+        for (int i = 0; i < n; i += 4, xs += four) {
+            F32x4 gx = vgx0 + ma * xs, gy = vgy0 + mb * xs;
+            F32x4 b = gx * dx + gy * dy;
+            F32x4 disc = b * b - va * (gx * gx + gy * gy);
             F32x4 dd = disc > zero ? disc : zero;  // NaN to 0 too
             look((b - sqrt4(dd)) * inv, out + i);
         }
     }
 
+    // A linear gradient's parameter at column 0 of row y; column x adds tx * x.
+    float rowStart(int y) const { return ty * (y + 0.5f) + t0 + 0.5f * tx; }
+
     // The colour of a whole run when it does not change along it (a gradient across rows).
     bool constant(int x, int y, int n, uint32_t& c) const {
         if (degenerate) { c = p.lut[255]; return true; }
         if (p.kind != PaintSource::Kind::Linear) return false;
-        float ta = tx * (x + 0.5f) + ty * (y + 0.5f) + t0, tb = ta + tx * float(n - 1);
+        // The same sums as colors() makes: the parameter is monotonic along the row.
+        const float row = rowStart(y);
+        float ta = row + tx * float(x), tb = row + tx * float(x + n - 1);
         if (!(ta == ta) || std::fabs(tx) * float(n) > 0.5f) return false;
         int ia = lutIndex(spreadT(ta, p.spread)), ib = lutIndex(spreadT(tb, p.spread));
         if (ia != ib) return false;

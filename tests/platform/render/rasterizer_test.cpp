@@ -244,7 +244,10 @@ const std::vector<Shape>& gradientShapes() {
 void draw(Canvas& c, const Matrix& m, const std::vector<Shape>& shapes) {
     for (const Shape& s : shapes) c.drawShape(s, m);
 }
-void underlay(Canvas& c, const Matrix& m) { draw(c, m, underlayShapes()); }
+void underlay(Canvas& c, const Matrix& m) {
+    draw(c, m, underlayShapes());
+    draw(c, m, gradientShapes());
+}
 
 // A heap of shapes of every size, many of them large and opaque, in a seeded order.
 std::vector<Shape> heap(uint64_t seed, int count) {
@@ -489,6 +492,28 @@ const std::vector<BatchCase>& interruptionCases() {
         }},
     };
     return cases;
+}
+
+// A gradient partly under a cover: what shows of it must be coloured as when drawn whole.
+TEST(RasterizerBatch, GradientsUnderPartCoversAsDrawnDirectly) {
+    Paint repeat = Paint::linear({100, 0}, {130, 50}, {{0, Color::rgb(0xff8800)}, {1, Color::rgb(0x0088ff)}});
+    repeat.spread = Paint::Spread::Repeat;
+    Paint reflect = Paint::radial({500, 420}, 120, {{0, Color::rgb(0xffffff, 90)}, {1, Color::rgb(0x113355)}});
+    reflect.spread = Paint::Spread::Reflect;
+    const std::pair<const char*, Paint> paints[] = {
+        {"linear", Paint::linear({100, 0}, {700, 50}, {{0, Color::rgb(0xff8800)}, {1, Color::rgb(0x0088ff)}})},
+        {"linear, repeated", repeat},
+        {"radial", Paint::radial({400, 300}, 200, {{0, Color::rgb(0xff8800)}, {1, Color::rgb(0x0088ff)}})},
+        {"radial, reflected, translucent", reflect},
+    };
+    for (auto [w, h] : {std::pair{960, 640}, std::pair{777, 518}})
+        for (const auto& [name, paint] : paints) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            expectBatchedAsDirect([&paint](Canvas& c, Targets&, const Matrix& m) {
+                c.drawShape(box(100, 100, 600, 400, paint), m);
+                c.drawShape(box(0, 0, 300.5f, 640, opaque(0x222222)), m);
+            }, w, h, false);
+        }
 }
 
 TEST(RasterizerBatch, OcclusionAsDrawnDirectly) {
