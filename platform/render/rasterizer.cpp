@@ -1177,8 +1177,9 @@ void Rasterizer::occludedRun(int y, int x, int n, uint32_t cov, const uint8_t* m
     // them adds covers.
     int a = x;
     const int end = x + n;
-    gaps_.clear();
     const std::vector<Cover>& covers = covered_[y - bandY0_];
+    if (covers.empty() || covers.back().x1 <= a || covers.front().x0 >= end) return emit(a, end);
+    gaps_.clear();
     for (auto it = firstEndingAfter(covers, a); it != covers.end() && a < end; ++it) {
         if (it->x0 >= end) break;
         if (it->x0 > a) gaps_.push_back({a, it->x0});
