@@ -18,6 +18,14 @@ using namespace composite;
 
 inline float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
+// Floor and ceiling of a float in [0, 2^31): truncation is the floor there, which spares
+// the longer sequence std::floor needs without SSE4.1.
+inline int floorNonNegative(float v) { return int(v); }
+inline int ceilNonNegative(float v) {
+    int i = int(v);
+    return i + (float(i) < v);
+}
+
 // ---- compositing sources ----
 
 struct SolidSrc {
@@ -214,7 +222,7 @@ inline uint32_t coverageNonZero(float s) {
 
 inline uint32_t coverageEvenOdd(float s) {
     float c = std::fabs(s);
-    c -= 2 * std::floor(c * 0.5f);
+    c -= 2 * float(floorNonNegative(c * 0.5f));
     if (c > 1) c = 2 - c;
     return uint32_t(c * 255 + 0.5f);
 }
@@ -317,7 +325,7 @@ void Rasterizer::endContour() {
 
 void Rasterizer::vertical(float y0, float y1, float dir) {
     // An edge at or left of the first column: all of its cover lands in cell 0.
-    int r0 = int(y0), r1 = std::min(band1_, int(std::ceil(y1)));
+    int r0 = int(y0), r1 = std::min(band1_, ceilNonNegative(y1));
     for (int r = r0; r < r1; ++r) {
         float dy = std::min(float(r + 1), y1) - std::max(float(r), y0);
         size_t band = size_t(r - band0_);
@@ -341,9 +349,10 @@ struct CellRange {
 
 inline CellRange rowArea(float* a, float x, float xnext, float d) {
     float xa = std::min(x, xnext), xb = std::max(x, xnext);
-    float xaFloor = std::floor(xa);
-    int ia = int(xaFloor);
-    int ib = int(std::ceil(xb));
+    // Both lie within the area's cells, so at or right of 0.
+    int ia = floorNonNegative(xa);
+    float xaFloor = float(ia);
+    int ib = ceilNonNegative(xb);
     if (ib <= ia + 1) {
         float xmf = 0.5f * (x + xnext) - xaFloor;
         a[ia] += d - d * xmf;
@@ -377,7 +386,7 @@ inline CellRange rowArea(float* a, float x, float xnext, float d) {
 void Rasterizer::raster(float x0, float y0, float x1, float y1, float dir) {
     float dxdy = (x1 - x0) / (y1 - y0);
     float x = x0;
-    int r0 = int(y0), r1 = std::min(band1_, int(std::ceil(y1)));
+    int r0 = int(y0), r1 = std::min(band1_, ceilNonNegative(y1));
     const float wmax = float(w_);
     for (int r = r0; r < r1; ++r) {
         float rowTop = std::max(float(r), y0), rowBottom = std::min(float(r + 1), y1);
