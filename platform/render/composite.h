@@ -1,11 +1,15 @@
 // Source-over compositing of premultiplied RGBA8 pixels over runs, 8-bit exact: every
 // channel is x * a / 255 rounded, the same whether a pixel goes through the scalar or the
 // vector path. Runs are done four pixels at a time with compiler vector types (SSE2 on
-// x86-64; other targets get the compiler's own lowering), the rest one by one.
+// x86-64, where the divide by 255 is a high-half multiply; other targets get the compiler's
+// own lowering), the rest one by one.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ls::composite {
 
@@ -43,11 +47,23 @@ inline U8x16 spread4(U32x4 v) {
     return (U8x16)(v | (v << 16));
 }
 
-// x * y / 255 per channel, rounded like mulPixel.
+// x * y / 255 per channel, rounded like mulPixel. With t = x * y + 128 (below 2^16),
+// (t + (t >> 8)) >> 8 equals (t * 257) >> 16 for every t: SSE2 has that as one high-half
+// multiply.
 inline U8x16 mul4(U8x16 x, U8x16 y) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+    const __m128i a = (__m128i)x, b = (__m128i)y;
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+    lo = _mm_mulhi_epu16(_mm_add_epi16(lo, k128), k257);
+    hi = _mm_mulhi_epu16(_mm_add_epi16(hi, k128), k257);
+    return (U8x16)_mm_packus_epi16(lo, hi);
+#else
     U16x16 t = __builtin_convertvector(x, U16x16) * __builtin_convertvector(y, U16x16) + 128;
     t = (t + (t >> 8)) >> 8;
     return __builtin_convertvector(t, U8x16);
+#endif
 }
 
 // Four source pixels over four destination pixels.
