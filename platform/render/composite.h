@@ -11,7 +11,31 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LS_WIDE_COMPOSITE 1
+#else
+#define LS_WIDE_COMPOSITE 0
+#endif
+
 namespace ls::composite {
+
+#if LS_WIDE_COMPOSITE
+// Eight pixels at a time where the processor has AVX2 (composite_wide.cpp). Each does the
+// first multiple of eight of a run and returns how many it did; the caller does the rest.
+namespace wide {
+extern const bool available;
+int blendSolid(uint32_t* d, int n, uint32_t c);
+int solidMask(uint32_t* d, int n, uint32_t color, const uint8_t* m);
+int overRow(uint32_t* d, const uint32_t* s, int n, uint32_t cov);
+int overMask(uint32_t* d, const uint32_t* s, int n, const uint8_t* m);
+}  // namespace wide
+// Tests turn it off to compare both paths.
+inline bool& wideAllowed() {
+    static bool allowed = true;
+    return allowed;
+}
+#define LS_WIDE(n) (n >= 16 && wide::available && wideAllowed())
+#endif
 
 // c * a / 255 for each of the four 8-bit channels, rounded.
 inline uint32_t mulPixel(uint32_t c, uint32_t a) {
@@ -76,6 +100,9 @@ inline U8x16 over4(U8x16 s, U8x16 d) {
 inline void blendSolid(uint32_t* d, int n, uint32_t c) {
     uint32_t inv = 255 - (c >> 24);
     int i = 0;
+#if LS_WIDE_COMPOSITE
+    if (LS_WIDE(n)) i = wide::blendSolid(d, n, c);
+#endif
     const U8x16 vc = (U8x16)(U32x4{} + c);
     const U8x16 vinv = (U8x16){} + uint8_t(inv);
     for (; i + 4 <= n; i += 4) store4(d + i, vc + mul4(load4(d + i), vinv));
@@ -98,6 +125,9 @@ __attribute__((always_inline)) inline void solidMask(uint32_t* d, int n, uint32_
             if (m[i]) d[i] = over(m[i] == 255 ? color : mulPixel(color, m[i]), d[i]);
         return;
     }
+#if LS_WIDE_COMPOSITE
+    if (LS_WIDE(n)) i = wide::solidMask(d, n, color, m);
+#endif
     const U8x16 vc = (U8x16)(U32x4{} + color);
     for (; i + 4 <= n; i += 4) {
         uint32_t m4;
@@ -113,6 +143,9 @@ __attribute__((always_inline)) inline void solidMask(uint32_t* d, int n, uint32_
 // Source pixels s[i] over a run, each scaled by `cov` first (255: as they are).
 inline void overRow(uint32_t* d, const uint32_t* s, int n, uint32_t cov) {
     int i = 0;
+#if LS_WIDE_COMPOSITE
+    if (LS_WIDE(n)) i = wide::overRow(d, s, n, cov);
+#endif
     if (cov == 255) {
         for (; i + 4 <= n; i += 4) {
             uint32_t all = s[i] & s[i + 1] & s[i + 2] & s[i + 3];
@@ -134,6 +167,9 @@ inline void overRow(uint32_t* d, const uint32_t* s, int n, uint32_t cov) {
 // Source pixels s[i] over a run, each at its own coverage m[i].
 inline void overMask(uint32_t* d, const uint32_t* s, int n, const uint8_t* m) {
     int i = 0;
+#if LS_WIDE_COMPOSITE
+    if (LS_WIDE(n)) i = wide::overMask(d, s, n, m);
+#endif
     for (; i + 4 <= n; i += 4) {
         uint32_t m4;
         std::memcpy(&m4, m + i, 4);
