@@ -25,6 +25,7 @@ namespace ls::composite {
 namespace wide {
 extern const bool available;
 int blendSolid(uint32_t* d, int n, uint32_t c);
+int fill(uint32_t* d, int n, uint32_t c);
 int solidMask(uint32_t* d, int n, uint32_t color, const uint8_t* m);
 int overRow(uint32_t* d, const uint32_t* s, int n, uint32_t cov);
 int overMask(uint32_t* d, const uint32_t* s, int n, const uint8_t* m);
@@ -112,8 +113,15 @@ inline void blendSolid(uint32_t* d, int n, uint32_t c) {
 // One colour over a run at one coverage.
 inline void solidSpan(uint32_t* d, int n, uint32_t color, uint32_t cov) {
     uint32_t c = cov == 255 ? color : mulPixel(color, cov);
-    if ((c >> 24) == 255) std::fill(d, d + n, c);
-    else if (c != 0) blendSolid(d, n, c);
+    if ((c >> 24) == 255) {
+        int i = 0;
+#if LS_WIDE_COMPOSITE
+        if (n >= 64 && LS_WIDE(n)) i = wide::fill(d, n, c);
+#endif
+        std::fill(d + i, d + n, c);
+    } else if (c != 0) {
+        blendSolid(d, n, c);
+    }
 }
 
 // One colour over a run, each pixel at its own coverage m[i]. Most such runs are an edge's

@@ -70,6 +70,19 @@ LS_AVX2 int blendSolid(uint32_t* d, int n, uint32_t c) {
     return i;
 }
 
+LS_AVX2 int fill(uint32_t* d, int n, uint32_t c) {
+    const __m256i vc = _mm256_set1_epi32(int(c));
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        store8(d + i, vc);
+        store8(d + i + 8, vc);
+        store8(d + i + 16, vc);
+        store8(d + i + 24, vc);
+    }
+    for (; i + 8 <= n; i += 8) store8(d + i, vc);
+    return i;
+}
+
 LS_AVX2 int solidMask(uint32_t* d, int n, uint32_t color, const uint8_t* m) {
     const __m256i vc = _mm256_set1_epi32(int(color));
     int i = 0;
