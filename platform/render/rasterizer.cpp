@@ -953,13 +953,12 @@ void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const PaintSour
     if (paint.kind == PaintSource::Kind::Solid) return fill(fb, coverage, paint);
     GradientSrc g(paint);
     for (const Coverage::Run& r : coverage.runs) {
+        // Written in place; colors() fills whole groups of four, so three spare at the end.
         size_t at = colors.size();
+        colors.resize(at + size_t(r.n) + 3);
+        for (int o = 0; o < r.n; o += GradientSrc::kChunk)
+            g.colors(r.x + o, r.y, std::min(r.n - o, GradientSrc::kChunk), colors.data() + at + size_t(o));
         colors.resize(at + size_t(r.n));
-        for (int o = 0; o < r.n; o += GradientSrc::kChunk) {
-            int k = std::min(r.n - o, GradientSrc::kChunk);
-            g.colors(r.x + o, r.y, k, g.buf);
-            std::memcpy(colors.data() + at + size_t(o), g.buf, size_t(k) * 4);
-        }
     }
     fill(fb, coverage, colors.data(), paint.opaque);
 }
