@@ -31,6 +31,9 @@ inline int ceilNonNegative(float v) {
 struct SolidSrc {
     uint32_t color;
 
+    // Edge pixels may be composited one by one as their coverage comes out of the sum.
+    const uint32_t* directColor(int) const { return &color; }
+
     __attribute__((always_inline)) void span(uint32_t* d, int, int, int n, uint32_t cov) const {
         solidSpan(d, n, color, cov);
     }
@@ -702,6 +705,12 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
             }
             src.mask(dst ? dst + from : nullptr, ox_ + from, y, to - from, mask + from);
         };
+        // A plain colour, where nothing cuts the row: each edge pixel is composited as its
+        // coverage comes out of the sum, with no mask in between.
+        const uint32_t* direct = nullptr;
+        if constexpr (requires { src.directColor(y); }) {
+            if (dst && !cut && !complexRow) direct = src.directColor(y);
+        }
         float sum = 0;
         int x = 0;           // first cell not yet composited
         int runStart = -1;   // start of the current run of touched cells
@@ -730,6 +739,18 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                     }
                     uint32_t c = rowCov(x, sum);
                     if (c) span(x, i0, c);
+                }
+                if (direct && shownEnd - i0 <= 8 && runStart < 0) {  // longer runs go four at a time
+                    const uint32_t color = *direct;
+                    for (int i = i0; i < shownEnd; ++i) {
+                        owner[i] = 0;
+                        sum += a[i];
+                        a[i] = 0;
+                        const uint32_t c = cov(sum);
+                        if (c) dst[i] = over(c == 255 ? color : mulPixel(color, c), dst[i]);
+                    }
+                    x = shownEnd;
+                    continue;
                 }
                 if (runStart < 0) runStart = i0;
                 if (complexRow) {
@@ -1157,6 +1178,11 @@ struct Rasterizer::Uncovered {
     }
     // No occluder above this fill covers anything in the row: the run goes as it is.
     bool clear(int y) const { return r.topCover_[y - r.bandY0_] < fill; }
+    const uint32_t* directColor(int y) const
+        requires requires(Src s) { s.directColor(0); }
+    {
+        return clear(y) ? src.directColor(y) : nullptr;
+    }
     void span(uint32_t* d, int x, int y, int n, uint32_t cov) {
         if (clear(y)) return src.span(d, x, y, n, cov);
         pieces(x, y, n, [&](int a, int b) { src.span(d + (a - x), a, y, b - a, cov); });
