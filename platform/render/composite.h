@@ -38,13 +38,14 @@ inline bool& wideAllowed() {
 #define LS_WIDE(n) (n >= 16 && wide::available && wideAllowed())
 #endif
 
-// c * a / 255 for each of the four 8-bit channels, rounded.
+// c * a / 255 for each of the four 8-bit channels, rounded: the channels spread over four
+// 16-bit lanes of one 64-bit word (R, B, G, A), one multiply for all four.
 inline uint32_t mulPixel(uint32_t c, uint32_t a) {
-    uint32_t rb = (c & 0x00ff00ffu) * a + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    uint32_t ag = ((c >> 8) & 0x00ff00ffu) * a + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
-    return rb | ag;
+    constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull;
+    uint64_t x = (c & 0x00ff00ffu) | (uint64_t(c & 0xff00ff00u) << 24);
+    x = x * a + 0x0080008000800080ull;
+    x = ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+    return uint32_t(x & 0x00ff00ffu) | uint32_t((x >> 24) & 0xff00ff00u);
 }
 
 // Source over, both premultiplied.

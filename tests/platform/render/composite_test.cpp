@@ -1,5 +1,6 @@
-// Compositing: the eight-pixel path, where the processor has it, gives exactly the pixels of
-// the four-pixel and one-pixel paths, on runs of every length and alignment.
+// Compositing: the rounding of one pixel's channels, and the eight-pixel path, where the
+// processor has it, giving exactly the pixels of the four-pixel and one-pixel paths, on runs
+// of every length and alignment.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,6 +57,22 @@ const Case kCases[] = {
          composite::overMask(d, s, n, m);
      }},
 };
+
+// Every channel of every pixel is x * a / 255 rounded to nearest, whatever the others hold.
+TEST(Composite, MulPixelRoundsEachChannelOnItsOwn) {
+    Bytes g{12345};
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t x = 0; x < 256; ++x) {
+            const uint32_t others = g.next();
+            for (int lane = 0; lane < 4; ++lane) {
+                const uint32_t shift = uint32_t(lane) * 8;
+                const uint32_t c = (others & ~(0xffu << shift)) | (x << shift);
+                const uint32_t got = (composite::mulPixel(c, a) >> shift) & 0xff;
+                const uint32_t want = (x * a * 2 + 255) / 510;  // round(x * a / 255)
+                ASSERT_EQ(got, want) << "channel " << lane << ", " << x << " * " << a;
+            }
+        }
+}
 
 TEST(Composite, EveryPathGivesTheSamePixels) {
 #if LS_WIDE_COMPOSITE
