@@ -46,10 +46,7 @@ uint64_t pathContents(const Path& p) {
 }  // namespace
 
 void Canvas::setTarget(Framebuffer& fb) {
-    if (ras_.batching() && fb_ != &fb) {
-        ras_.endBatch();
-        ras_.beginBatch(fb);
-    }
+    if (ras_.batching()) ras_.beginBatch(fb);  // what was kept for the old target is drawn first
     fb_ = &fb;
     clip_ = fb.rect();
 }
@@ -62,7 +59,7 @@ void Canvas::clear(Color c) {
     }
     const IRect r = fb_->rect();
     const float x0 = float(r.x0), y0 = float(r.y0), x1 = float(r.x1), y1 = float(r.y1);
-    Rasterizer& ras = beginEdges();
+    Rasterizer& ras = ras_;
     ras.begin(r);
     ras.addLine({x0, y0}, {x1, y0});
     ras.addLine({x1, y0}, {x1, y1});

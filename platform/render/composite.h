@@ -23,19 +23,15 @@ namespace ls::composite {
 // Eight pixels at a time where the processor has AVX2 (composite_wide.cpp). Each does the
 // first multiple of eight of a run and returns how many it did; the caller does the rest.
 namespace wide {
-extern const bool available;
+extern bool enabled;  // the processor has AVX2; tests turn it off to compare both paths
 int blendSolid(uint32_t* d, int n, uint32_t c);
 int fill(uint32_t* d, int n, uint32_t c);
 int solidMask(uint32_t* d, int n, uint32_t color, const uint8_t* m);
 int overRow(uint32_t* d, const uint32_t* s, int n, uint32_t cov);
 int overMask(uint32_t* d, const uint32_t* s, int n, const uint8_t* m);
+// Whether a run of n pixels goes eight at a time.
+inline bool use(int n) { return n >= 16 && enabled; }
 }  // namespace wide
-// Tests turn it off to compare both paths.
-inline bool& wideAllowed() {
-    static bool allowed = true;
-    return allowed;
-}
-#define LS_WIDE(n) (n >= 16 && wide::available && wideAllowed())
 #endif
 
 // c * a / 255 for each of the four 8-bit channels, rounded: the channels spread over four
@@ -103,7 +99,7 @@ inline void blendSolid(uint32_t* d, int n, uint32_t c) {
     uint32_t inv = 255 - (c >> 24);
     int i = 0;
 #if LS_WIDE_COMPOSITE
-    if (LS_WIDE(n)) i = wide::blendSolid(d, n, c);
+    if (wide::use(n)) i = wide::blendSolid(d, n, c);
 #endif
     const U8x16 vc = (U8x16)(U32x4{} + c);
     const U8x16 vinv = (U8x16){} + uint8_t(inv);
@@ -117,7 +113,7 @@ inline void solidSpan(uint32_t* d, int n, uint32_t color, uint32_t cov) {
     if ((c >> 24) == 255) {
         int i = 0;
 #if LS_WIDE_COMPOSITE
-        if (n >= 64 && LS_WIDE(n)) i = wide::fill(d, n, c);
+        if (n >= 64 && wide::use(n)) i = wide::fill(d, n, c);
 #endif
         std::fill(d + i, d + n, c);
     } else if (c != 0) {
@@ -135,7 +131,7 @@ __attribute__((always_inline)) inline void solidMask(uint32_t* d, int n, uint32_
         return;
     }
 #if LS_WIDE_COMPOSITE
-    if (LS_WIDE(n)) i = wide::solidMask(d, n, color, m);
+    if (wide::use(n)) i = wide::solidMask(d, n, color, m);
 #endif
     const U8x16 vc = (U8x16)(U32x4{} + color);
     for (; i + 4 <= n; i += 4) {
@@ -153,7 +149,7 @@ __attribute__((always_inline)) inline void solidMask(uint32_t* d, int n, uint32_
 inline void overRow(uint32_t* d, const uint32_t* s, int n, uint32_t cov) {
     int i = 0;
 #if LS_WIDE_COMPOSITE
-    if (LS_WIDE(n)) i = wide::overRow(d, s, n, cov);
+    if (wide::use(n)) i = wide::overRow(d, s, n, cov);
 #endif
     if (cov == 255) {
         for (; i + 4 <= n; i += 4) {
@@ -177,7 +173,7 @@ inline void overRow(uint32_t* d, const uint32_t* s, int n, uint32_t cov) {
 inline void overMask(uint32_t* d, const uint32_t* s, int n, const uint8_t* m) {
     int i = 0;
 #if LS_WIDE_COMPOSITE
-    if (LS_WIDE(n)) i = wide::overMask(d, s, n, m);
+    if (wide::use(n)) i = wide::overMask(d, s, n, m);
 #endif
     for (; i + 4 <= n; i += 4) {
         uint32_t m4;

@@ -61,7 +61,7 @@ LS_AVX2 inline bool allOpaque(__m256i s) {
 
 }  // namespace
 
-const bool available = detect();
+bool enabled = detect();
 
 LS_AVX2 int blendSolid(uint32_t* d, int n, uint32_t c) {
     const __m256i vc = _mm256_set1_epi32(int(c)), inv = _mm256_set1_epi8(char(255 - (c >> 24)));

@@ -878,6 +878,17 @@ bool Rasterizer::setUpArea(const IRect& frame) {
 
 namespace {
 
+// Cuts a run of row y to the window's columns; false when none is left.
+bool cutToWindow(const RowSpan* window, int windowRows, int y, int& x, int& n) {
+    if (!window) return n > 0;
+    if (y < 0 || y >= windowRows) return false;
+    int x0 = std::max(x, window[y].x0), x1 = std::min(x + n, window[y].x1);
+    if (x0 >= x1) return false;
+    n = x1 - x0;
+    x = x0;
+    return true;
+}
+
 // Passes a fill's runs to the paint, cut to the window, and keeps them all.
 template <class Src>
 struct Recorder {
@@ -887,15 +898,7 @@ struct Recorder {
     int windowRows;
     Framebuffer& fb;
 
-    bool cut(int y, int& x, int& n) const {
-        if (!window) return n > 0;
-        if (y < 0 || y >= windowRows) return false;
-        int x0 = std::max(x, window[y].x0), x1 = std::min(x + n, window[y].x1);
-        if (x0 >= x1) return false;
-        n = x1 - x0;
-        x = x0;
-        return true;
-    }
+    bool cut(int y, int& x, int& n) const { return cutToWindow(window, windowRows, y, x, n); }
     void span(uint32_t*, int x, int y, int n, uint32_t cov) {
         out.runs.push_back({y, x, n, cov, 0});
         if (cut(y, x, n)) src.span(fb.row(y) + x, x, y, n, cov);
@@ -908,21 +911,23 @@ struct Recorder {
     }
 };
 
+// Composites kept runs first..last (their masks in c) with the paint, cut to the window.
 template <class Src>
-void replay(Framebuffer& fb, const Coverage& c, Src& src, const RowSpan* window, int windowRows) {
-    for (const Coverage::Run& r : c.runs) {
+void replay(Framebuffer& fb, const Coverage& c, size_t first, size_t last, Src& src, const RowSpan* window,
+            int windowRows) {
+    for (size_t k = first; k < last; ++k) {
+        const Coverage::Run& r = c.runs[k];
         int x = r.x, n = r.n;
-        if (window) {
-            if (r.y < 0 || r.y >= windowRows) continue;
-            int x0 = std::max(x, window[r.y].x0), x1 = std::min(x + n, window[r.y].x1);
-            if (x0 >= x1) continue;
-            x = x0;
-            n = x1 - x0;
-        }
+        if (!cutToWindow(window, windowRows, r.y, x, n)) continue;
         uint32_t* d = fb.row(r.y) + x;
         if (r.cov == Coverage::kMask) src.mask(d, x, r.y, n, c.masks.data() + r.mask + (x - r.x));
         else src.span(d, x, r.y, n, r.cov);
     }
+}
+
+template <class Src>
+void replay(Framebuffer& fb, const Coverage& c, Src& src, const RowSpan* window, int windowRows) {
+    replay(fb, c, 0, c.runs.size(), src, window, windowRows);
 }
 
 }  // namespace
@@ -991,13 +996,7 @@ void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const uint32_t*
         const uint32_t* c = colors + at;
         at += size_t(r.n);
         int x = r.x, n = r.n;
-        if (window_) {
-            if (r.y < 0 || r.y >= windowRows_) continue;
-            int x0 = std::max(x, window_[r.y].x0), x1 = std::min(x + n, window_[r.y].x1);
-            if (x0 >= x1) continue;
-            x = x0;
-            n = x1 - x0;
-        }
+        if (!cutToWindow(window_, windowRows_, r.y, x, n)) continue;
         const int o = x - r.x;
         uint32_t* d = fb.row(r.y) + x;
         if (r.cov == Coverage::kMask) overMask(d, c + o, n, coverage.masks.data() + r.mask + o);
@@ -1141,6 +1140,21 @@ auto firstEndingAfter(Covers& covers, int x) {
     return std::upper_bound(covers.begin(), covers.end(), x, [](int v, const auto& c) { return v < c.x1; });
 }
 
+// Calls each(a, b) for every stretch of [x, x + n) that no cover of an occluder numbered
+// `above` or higher holds.
+template <class Covers, class Each>
+void forEachGap(const Covers& covers, int x, int n, uint32_t above, Each&& each) {
+    int a = x;
+    const int end = x + n;
+    for (auto it = firstEndingAfter(covers, a); it != covers.end() && a < end; ++it) {
+        if (it->x0 >= end) break;
+        if (it->fill < above) continue;
+        if (it->x0 > a) each(a, it->x0);
+        a = std::max(a, it->x1);
+    }
+    if (a < end) each(a, end);
+}
+
 }  // namespace
 
 // An occluder's runs in a band, kept: cut to what the occluders above it leave showing, which
@@ -1164,17 +1178,7 @@ struct Rasterizer::Uncovered {
     uint32_t fill;
     template <class Each>
     void pieces(int x, int y, int n, Each&& each) const {
-        const std::vector<Cover>& covers = r.covered_[y - r.bandY0_];
-        int a = x;
-        const int end = x + n;
-        for (auto it = firstEndingAfter(covers, a); it != covers.end(); ++it) {
-            if (it->x0 >= end) break;
-            if (it->fill < fill) continue;
-            if (it->x0 > a) each(a, it->x0);
-            a = it->x1;
-            if (a >= end) return;
-        }
-        each(a, end);
+        forEachGap(r.covered_[y - r.bandY0_], x, n, fill, each);
     }
     // No occluder above this fill covers anything in the row: the run goes as it is.
     bool clear(int y) const { return r.topCover_[y - r.bandY0_] < fill; }
@@ -1194,33 +1198,26 @@ struct Rasterizer::Uncovered {
 };
 
 void Rasterizer::occludedRun(int y, int x, int n, uint32_t cov, const uint8_t* mask, uint32_t fill) {
-    auto emit = [&](int from, int to) {
+    auto keep = [&](int from, int to) {
         uint32_t at = 0;
         // Only runs of one full coverage cover: an edge's pixel or two would cost more to
         // track than they hide.
         if (mask) {
-            at = uint32_t(bandMasks_.size());
-            bandMasks_.resize(at + size_t(to - from));
-            std::memcpy(bandMasks_.data() + at, mask + (from - x), size_t(to - from));
+            at = uint32_t(bandKept_.masks.size());
+            bandKept_.masks.resize(at + size_t(to - from));
+            std::memcpy(bandKept_.masks.data() + at, mask + (from - x), size_t(to - from));
         } else if (cov == 255) {
             addCover(y, from, to, fill);
         }
-        bandRuns_.push_back({y, from, to - from, cov, at});
+        bandKept_.runs.push_back({y, from, to - from, cov, at});
     };
-    // Every cover so far is an occluder above this one. The gaps are found first: emitting
+    // Every cover so far is an occluder above this one. The gaps are found first: keeping
     // them adds covers.
-    int a = x;
-    const int end = x + n;
     const std::vector<Cover>& covers = covered_[y - bandY0_];
-    if (covers.empty() || covers.back().x1 <= a || covers.front().x0 >= end) return emit(a, end);
+    if (covers.empty() || covers.back().x1 <= x || covers.front().x0 >= x + n) return keep(x, x + n);
     gaps_.clear();
-    for (auto it = firstEndingAfter(covers, a); it != covers.end() && a < end; ++it) {
-        if (it->x0 >= end) break;
-        if (it->x0 > a) gaps_.push_back({a, it->x0});
-        a = it->x1;
-    }
-    if (a < end) gaps_.push_back({a, end});
-    for (const auto& [from, to] : gaps_) emit(from, to);
+    forEachGap(covers, x, n, 0, [&](int a, int b) { gaps_.push_back({a, b}); });
+    for (const auto& [from, to] : gaps_) keep(from, to);
 }
 
 // Adds [x0, x1), which no cover holds yet, as covered by `fill`.
@@ -1252,14 +1249,12 @@ bool Rasterizer::hiddenInBand(const BatchFill& f, uint32_t index) const {
     return true;
 }
 
-template <class Src>
-void Rasterizer::compositeKept(Src& src, size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k) {
-        const BandRun& run = bandRuns_[k];
-        uint32_t* d = batchFb_->row(run.y) + run.x;
-        if (run.cov == Coverage::kMask) src.mask(d, run.x, run.y, run.n, bandMasks_.data() + run.mask);
-        else src.span(d, run.x, run.y, run.n, run.cov);
-    }
+// Makes a kept fill's edges and area the current ones.
+void Rasterizer::loadFill(uint32_t index) {
+    const BatchFill& f = batch_[index];
+    E_ = batchEdges_.data() + f.edgeFirst;
+    nE_ = f.edgeCount;
+    setArea(f.area);
 }
 
 void Rasterizer::flushBatch() {
@@ -1272,9 +1267,7 @@ void Rasterizer::flushBatch() {
     for (size_t i = 0; i < batch_.size(); ++i) {
         BatchFill& f = batch_[i];
         if (f.lut != ~0u) f.paint.lut = batchLuts_[f.lut].data();
-        E_ = batchEdges_.data() + f.edgeFirst;
-        nE_ = f.edgeCount;
-        setArea(f.area);
+        loadFill(uint32_t(i));
         f.bands = startBands(batchStates_[i]);
         firstBand = std::min(firstBand, batchStates_[i].firstBand);
         lastBand = std::max(lastBand, batchStates_[i].firstBand + f.bands - 1);
@@ -1292,10 +1285,7 @@ void Rasterizer::flushBatch() {
             bandFillOrder_[batchCursor_[size_t(batchStates_[i].firstBand + b - firstBand)]++] = uint32_t(i);
 
     auto load = [&](uint32_t i, int band) {
-        const BatchFill& f = batch_[i];
-        E_ = batchEdges_.data() + f.edgeFirst;
-        nE_ = f.edgeCount;
-        setArea(f.area);
+        loadFill(i);
         accumulateBand(batchStates_[i], band - batchStates_[i].firstBand);
     };
     for (int band = firstBand; band <= lastBand; ++band) {
@@ -1303,8 +1293,7 @@ void Rasterizer::flushBatch() {
         bandY1_ = std::min(fb.height(), bandY0_ + kBandRows);
         for (auto& covers : covered_) covers.clear();
         std::fill(std::begin(topCover_), std::end(topCover_), 0u);
-        bandRuns_.clear();
-        bandMasks_.clear();
+        bandKept_.clear();
         groups_.clear();
         const uint32_t* fills = bandFillOrder_.data() + bandFills_[size_t(band - firstBand)];
         const uint32_t* fillsEnd = bandFillOrder_.data() + bandFills_[size_t(band - firstBand) + 1];
@@ -1314,7 +1303,7 @@ void Rasterizer::flushBatch() {
             const BatchFill& f = batch_[i];
             if (!f.occluder || hiddenInBand(f, i)) continue;
             load(i, band);
-            groups_.push_back({i, bandRuns_.size()});
+            groups_.push_back({i, bandKept_.runs.size()});
             Occluder occluder{*this, i};
             sweepRows(nullptr, f.rule, occluder, batchStates_[i]);
         }
@@ -1329,13 +1318,13 @@ void Rasterizer::flushBatch() {
                 if (group == 0 || groups_[group - 1].fill != i) continue;  // hidden
                 --group;
                 const size_t from = groups_[group].firstRun;
-                const size_t to = group + 1 < groups_.size() ? groups_[group + 1].firstRun : bandRuns_.size();
+                const size_t to = group + 1 < groups_.size() ? groups_[group + 1].firstRun : bandKept_.runs.size();
                 if (solid) {
                     SolidSrc src{f.paint.color};
-                    compositeKept(src, from, to);
+                    replay(fb, bandKept_, from, to, src, nullptr, 0);
                 } else {
                     GradientSrc src(f.paint);
-                    compositeKept(src, from, to);
+                    replay(fb, bandKept_, from, to, src, nullptr, 0);
                 }
                 continue;
             }

@@ -173,24 +173,17 @@ private:
     bool hiddenInBand(const BatchFill& f, uint32_t index) const;
     void occludedRun(int y, int x, int n, uint32_t cov, const uint8_t* mask, uint32_t fill);
     void addCover(int y, int x0, int x1, uint32_t fill);
-    template <class Src>
-    void compositeKept(Src& src, size_t from, size_t to);
-    struct BandRun {
-        int y, x, n;
-        uint32_t cov;   // Coverage::kMask: per pixel, from bandMasks_[mask]
-        uint32_t mask;
-    };
+    void loadFill(uint32_t index);
     Framebuffer* batchFb_ = nullptr;
     std::vector<Edge> batchEdges_;
     std::vector<BatchFill> batch_;
     std::vector<std::array<uint32_t, 256>> batchLuts_;
     std::vector<BandState> batchStates_;
     int bandY0_ = 0, bandY1_ = 0;  // frame rows of the band being flushed
-    std::vector<Cover> covered_[kBandRows];
+    std::vector<Cover> covered_[kBandRows];  // per row of it: covered spans, sorted and apart
     uint32_t topCover_[kBandRows];  // per row: the highest occluder covering some of it (0: none)
-    std::vector<std::pair<int, int>> gaps_;  // per row of it: covered spans, sorted and apart
-    std::vector<BandRun> bandRuns_;   // what occluders leave showing, kept until their turn
-    std::vector<uint8_t> bandMasks_;
+    std::vector<std::pair<int, int>> gaps_;
+    Coverage bandKept_;  // what occluders leave showing, kept until their turn
     struct Group {
         uint32_t fill;
         size_t firstRun;

@@ -76,7 +76,7 @@ TEST(Composite, MulPixelRoundsEachChannelOnItsOwn) {
 
 TEST(Composite, EveryPathGivesTheSamePixels) {
 #if LS_WIDE_COMPOSITE
-    if (!composite::wide::available) GTEST_SKIP() << "no AVX2 here: only one path to compare";
+    if (!composite::wide::enabled) GTEST_SKIP() << "no AVX2 here: only one path to compare";
     for (const Case& c : kCases) {
         Bytes g{0x9e3779b97f4a7c15ull};
         for (int trial = 0; trial < 200; ++trial) {
@@ -92,9 +92,9 @@ TEST(Composite, EveryPathGivesTheSamePixels) {
             for (int i = 0; i < n / 3; ++i) src[size_t(offset + i)] = trial % 2 ? 0 : 0xff336699u;
             const uint32_t color = g.pixel(), cov = g.next() & 255;
             std::vector<uint32_t> narrow = dst, wide = dst;
-            composite::wideAllowed() = false;
+            composite::wide::enabled = false;
             c.op(narrow.data() + offset, src.data() + offset, mask.data() + offset, n, color, cov);
-            composite::wideAllowed() = true;
+            composite::wide::enabled = true;
             c.op(wide.data() + offset, src.data() + offset, mask.data() + offset, n, color, cov);
             ASSERT_EQ(narrow, wide) << c.name << ", run of " << n << " at offset " << offset;
         }
