@@ -619,10 +619,64 @@ void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
     }
 }
 
+Rasterizer::Box Rasterizer::boxOf(const Edge* e, size_t n, bool reachesRight) {
+    Box b;
+    auto vertical = [](const Edge& v) { return v.x0 == v.x1; };
+    if (n == 1 && reachesRight && vertical(e[0])) {
+        b = {true, e[0].x0, std::min(e[0].y0, e[0].y1), std::numeric_limits<float>::max(), std::max(e[0].y0, e[0].y1)};
+    } else if (n == 2 && vertical(e[0]) && vertical(e[1])) {
+        const Edge &p = e[0], &q = e[1];
+        const bool opposite = (p.y1 > p.y0) != (q.y1 > q.y0);
+        const float top = std::min(p.y0, p.y1), bottom = std::max(p.y0, p.y1);
+        if (opposite && top == std::min(q.y0, q.y1) && bottom == std::max(q.y0, q.y1))
+            b = {true, std::min(p.x0, q.x0), top, std::max(p.x0, q.x0), bottom};
+    }
+    return b;
+}
+
+// Rows band0_..band1_ of a rectangle: per row, a pixel at each side and the run between, each
+// at the row's share of the height times its share of the width.
+template <class Src>
+void Rasterizer::boxRows(Framebuffer* fb, Src& src) {
+    const float xl = std::max(box_.x0, float(ox_)), xr = std::min(box_.x1, float(ox_ + w_));
+    if (!(xr > xl)) return;
+    const int left = floorNonNegative(xl - float(ox_)), right = floorNonNegative(xr - float(ox_));
+    const float leftShare = float(left + 1) - (xl - float(ox_)), rightShare = (xr - float(ox_)) - float(right);
+    auto level = [](float c) { return c >= 1 ? 255u : uint32_t(c * 255 + 0.5f); };
+    for (int r = band0_; r < band1_; ++r) {
+        const int y = oy_ + r;
+        const float fy = std::min(float(y + 1), box_.y1) - std::max(float(y), box_.y0);
+        if (!(fy > 0)) continue;
+        int lo, hi;
+        windowCols(r, lo, hi);
+        uint32_t* dst = fb ? fb->row(y) + ox_ : nullptr;
+        auto run = [&](int from, int to, uint32_t c) {
+            from = std::max(from, lo);
+            to = std::min(to, hi);
+            if (from < to && c) src.span(dst ? dst + from : nullptr, ox_ + from, y, to - from, c);
+        };
+        if (left == right) {
+            run(left, left + 1, level(fy * (xr - xl)));
+            continue;
+        }
+        run(left, left + 1, level(fy * leftShare));
+        run(left + 1, right, level(fy));
+        if (rightShare > 0) run(right, right + 1, level(fy * rightShare));
+    }
+}
+
 template <class Src>
 void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
     E_ = edges_.data();
     nE_ = edges_.size();
+    box_ = boxOf(E_, nE_, reachesRight_);
+    if (box_.on) {
+        band0_ = 0;
+        band1_ = h_;
+        boxRows(fb, src);
+        band0_ = band1_ = 0;
+        return;
+    }
     BandState& st = immediate_;
     const int bands = startBands(st);
     for (int b = 0; b < bands; ++b) {
@@ -1114,7 +1168,8 @@ void Rasterizer::endBatch() {
 void Rasterizer::keepFill(const IRect& frame, FillRule rule, const PaintSource& paint) {
     IRect area;
     if (!areaOf(frame, area)) return;
-    BatchFill f{uint32_t(batchEdges_.size()), uint32_t(edges_.size()), area, rule, false, false, 0, paint, ~0u};
+    BatchFill f{uint32_t(batchEdges_.size()), uint32_t(edges_.size()), area, rule, false, false, 0,
+                boxOf(edges_.data(), edges_.size(), reachesRight_), paint, ~0u};
     if (paint.kind == PaintSource::Kind::Solid) {
         f.opaque = (paint.color >> 24) == 255;
     } else {
@@ -1254,7 +1309,22 @@ void Rasterizer::loadFill(uint32_t index) {
     const BatchFill& f = batch_[index];
     E_ = batchEdges_.data() + f.edgeFirst;
     nE_ = f.edgeCount;
+    box_ = f.box;
     setArea(f.area);
+}
+
+template <class Src>
+void Rasterizer::bandOf(uint32_t index, int band, Framebuffer* fb, Src& src) {
+    const BatchFill& f = batch_[index];
+    BandState& st = batchStates_[index];
+    loadFill(index);
+    if (f.box.on) {
+        setBand(st, band - st.firstBand);
+        boxRows(fb, src);
+        return;
+    }
+    accumulateBand(st, band - st.firstBand);
+    sweepRows(fb, f.rule, src, st);
 }
 
 void Rasterizer::flushBatch() {
@@ -1284,10 +1354,6 @@ void Rasterizer::flushBatch() {
         for (int b = 0; b < batch_[i].bands; ++b)
             bandFillOrder_[batchCursor_[size_t(batchStates_[i].firstBand + b - firstBand)]++] = uint32_t(i);
 
-    auto load = [&](uint32_t i, int band) {
-        loadFill(i);
-        accumulateBand(batchStates_[i], band - batchStates_[i].firstBand);
-    };
     for (int band = firstBand; band <= lastBand; ++band) {
         bandY0_ = band * kBandRows;
         bandY1_ = std::min(fb.height(), bandY0_ + kBandRows);
@@ -1302,10 +1368,9 @@ void Rasterizer::flushBatch() {
             const uint32_t i = *--p;
             const BatchFill& f = batch_[i];
             if (!f.occluder || hiddenInBand(f, i)) continue;
-            load(i, band);
             groups_.push_back({i, bandKept_.runs.size()});
             Occluder occluder{*this, i};
-            sweepRows(nullptr, f.rule, occluder, batchStates_[i]);
+            bandOf(i, band, nullptr, occluder);
         }
         // Then every fill in drawing order: occluders from what was kept, the others drawn
         // where no occluder above them covers.
@@ -1329,15 +1394,14 @@ void Rasterizer::flushBatch() {
                 continue;
             }
             if (hiddenInBand(f, i)) continue;
-            load(i, band);
             if (solid) {
                 SolidSrc src{f.paint.color};
                 Uncovered<SolidSrc> cut{*this, src, i};
-                sweepRows(&fb, f.rule, cut, batchStates_[i]);
+                bandOf(i, band, &fb, cut);
             } else {
                 GradientSrc src(f.paint);
                 Uncovered<GradientSrc> cut{*this, src, i};
-                sweepRows(&fb, f.rule, cut, batchStates_[i]);
+                bandOf(i, band, &fb, cut);
             }
         }
     }

@@ -146,6 +146,19 @@ private:
     };
     template <class Src>
     void sweep(Framebuffer* fb, FillRule rule, Src& src);
+    // An axis-aligned rectangle (two vertical edges of one height running opposite ways, or
+    // one with the rest of the outline right of the clip) needs no accumulation: its coverage
+    // is the product of its overlap with each pixel's column and row.
+    struct Box {
+        bool on = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // device pixels
+    };
+    static Box boxOf(const Edge* e, size_t n, bool reachesRight);
+    template <class Src>
+    void boxRows(Framebuffer* fb, Src& src);
+    // Draws band `band` (frame bands) of kept fill `index` into src.
+    template <class Src>
+    void bandOf(uint32_t index, int band, Framebuffer* fb, Src& src);
     template <class Src>
     void composite(Framebuffer& fb, FillRule rule, Src& src, Coverage* record);
     bool setUpArea(const IRect& frame);
@@ -159,6 +172,7 @@ private:
         bool opaque;     // paints its fully covered pixels over whatever lies beneath
         bool occluder;   // opaque and large enough to be worth finding what it hides
         int bands;
+        Box box;
         PaintSource paint;
         uint32_t lut;    // gradients: index in batchLuts_
     };
@@ -274,6 +288,7 @@ private:
     size_t stride_ = 0, words_ = 0;
     const Edge* E_ = nullptr;  // the edges being filled
     size_t nE_ = 0;
+    Box box_;                  // they bound a rectangle
     BandState immediate_;
     std::vector<uint32_t> mergeScratch_;
     std::vector<float> acc_;

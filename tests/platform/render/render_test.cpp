@@ -75,6 +75,48 @@ TEST(Rasterizer, EdgeCoverageIsTheCoveredArea) {
     EXPECT_EQ(alphaAt(fb, 7, 4), 0);
 }
 
+// An upright rectangle takes a shortcut (no edges accumulated): its coverage must be what the
+// same outline gets the long way, here forced by splitting one side at a point along it.
+TEST(Rasterizer, RectanglesCoverAsAnyOutline) {
+    struct Case {
+        const char* name;
+        float x, y, w, h;
+        bool reversed;
+        FillRule rule;
+    };
+    const Case cases[] = {
+        {"quarter pixels", 2.25f, 3.75f, 20.5f, 9.5f, false, FillRule::NonZero},
+        {"drawn the other way round", 2.25f, 3.75f, 20.5f, 9.5f, true, FillRule::NonZero},
+        {"even-odd", 5.6f, 1.3f, 7.7f, 30.2f, false, FillRule::EvenOdd},
+        {"both sides in one pixel", 10.2f, 4.4f, 0.5f, 12.3f, false, FillRule::NonZero},
+        {"shorter than a row", 3.1f, 7.2f, 14.6f, 0.4f, false, FillRule::NonZero},
+        {"on whole pixels", 4, 4, 16, 16, false, FillRule::NonZero},
+        {"past the left and top", -20.5f, -9.25f, 30.0f, 25.0f, false, FillRule::NonZero},
+        {"past the right and bottom", 40.7f, 50.3f, 80.0f, 90.0f, true, FillRule::NonZero},
+        {"past both sides", -100.4f, 20.6f, 300.0f, 5.0f, false, FillRule::EvenOdd},
+    };
+    for (const Case& c : cases) {
+        Path box, split;
+        const float x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
+        if (c.reversed) {
+            box.moveTo(x0, y0).lineTo(x0, y1).lineTo(x1, y1).lineTo(x1, y0).close();
+            split.moveTo(x0, y0).lineTo(x0, y0 + c.h / 3).lineTo(x0, y1).lineTo(x1, y1).lineTo(x1, y0).close();
+        } else {
+            box.rect(x0, y0, c.w, c.h);
+            split.moveTo(x0, y0).lineTo(x1, y0).lineTo(x1, y0 + c.h / 3).lineTo(x1, y1).lineTo(x0, y1).close();
+        }
+        Framebuffer quick = coverage(box, c.rule), longWay = coverage(split, c.rule);
+        int largest = 0, covered = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                largest = std::max(largest, std::abs(alphaAt(quick, x, y) - alphaAt(longWay, x, y)));
+                covered += alphaAt(quick, x, y) > 0;
+            }
+        EXPECT_LE(largest, 1) << c.name;
+        EXPECT_GT(covered, 0) << c.name;
+    }
+}
+
 // A shape partly or wholly outside the frame draws the pixels of the part inside: the same
 // up to float rounding of the shifted coordinates (a level, rarely two after blending).
 TEST(Rasterizer, ClippingKeepsThePixelsInside) {
