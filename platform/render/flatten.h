@@ -18,13 +18,18 @@ inline int segmentsFor(float deviation, float tolerance) {
 // Curve points at even parameter steps lie on the curve, so every chord between them lies on
 // its inner side. Moving each inner point outwards by half of that sag (a sixteenth of the
 // second difference) makes the polyline straddle the curve, halving the largest error.
-template <class Emit>
-inline void emitStraddled(const Vec2* q, int n, Emit&& emit) {
+// point() yields the curve's points 1..n in turn (the n-th its end); the start is `first`.
+template <class Point, class Emit>
+inline void emitStraddled(Vec2 first, int n, Point&& point, Emit&& emit) {
+    Vec2 prev = first, cur = point();
     for (int i = 1; i < n; ++i) {
-        Vec2 d = q[i + 1] - q[i] * 2 + q[i - 1];
-        emit(q[i] - d * (1.0f / 16));
+        Vec2 next = point();
+        Vec2 d = next - cur * 2 + prev;
+        emit(cur - d * (1.0f / 16));
+        prev = cur;
+        cur = next;
     }
-    emit(q[n]);
+    emit(cur);
 }
 
 }  // namespace flatten_detail
@@ -49,7 +54,6 @@ void flattenPath(const Path& path, const Matrix& m, float tolerance, const Rect*
     };
     const std::vector<Path::Verb>& verbs = path.verbs();
     const std::vector<Vec2>& pts = path.points();
-    Vec2 q[513];
     size_t pi = 0;
     Vec2 last{};
     bool open = false;
@@ -81,14 +85,14 @@ void flattenPath(const Path& path, const Matrix& m, float tolerance, const Rect*
                     // A chord over a parameter step h strays |B''| h^2 / 8 = |dd| h^2 / 4; the
                     // straddled polyline half of that.
                     int n = segmentsFor(std::hypot(dd.x, dd.y) / 4, tolerance);
-                    q[0] = last;
-                    for (int i = 1; i < n; ++i) {
+                    int i = 0;
+                    const Vec2 from = last;
+                    emitStraddled(from, n, [&]() -> Vec2 {
+                        if (++i == n) return p;
                         float t = float(i) / n, u = 1 - t;
-                        q[i] = {u * u * last.x + 2 * u * t * c.x + t * t * p.x,
-                                u * u * last.y + 2 * u * t * c.y + t * t * p.y};
-                    }
-                    q[n] = p;
-                    emitStraddled(q, n, line);
+                        return {u * u * from.x + 2 * u * t * c.x + t * t * p.x,
+                                u * u * from.y + 2 * u * t * c.y + t * t * p.y};
+                    }, line);
                 }
                 last = p;
                 break;
@@ -112,15 +116,14 @@ void flattenPath(const Path& path, const Matrix& m, float tolerance, const Rect*
                     Vec2 df = a3 * (h * h * h) + a2 * (h * h) + a1 * h;
                     Vec2 ddf = a3 * (6 * h * h * h) + a2 * (2 * h * h);
                     Vec2 dddf = a3 * (6 * h * h * h);
-                    q[0] = last;
-                    for (int i = 1; i < n; ++i) {
+                    int i = 0;
+                    emitStraddled(last, n, [&]() -> Vec2 {
+                        if (++i == n) return p;
                         f = f + df;
                         df = df + ddf;
                         ddf = ddf + dddf;
-                        q[i] = f;
-                    }
-                    q[n] = p;
-                    emitStraddled(q, n, line);
+                        return f;
+                    }, line);
                 }
                 last = p;
                 break;
