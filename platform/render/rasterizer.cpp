@@ -780,6 +780,10 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                 const int len = rest ? std::min(__builtin_ctzll(rest), 64 - s) : 64 - s;
                 b = s + len >= 64 ? 0 : b & (~uint64_t(0) << (s + len));
                 const int i0 = int(w * 64) + s, i1 = i0 + len;
+                // What the run's pieces carry into the cell after it, summed once it is done.
+                const float carry = a[i1];
+                a[i1] = 0;
+                owner[i1] = 0;
                 const int shownEnd = shown ? std::min(i1, w_) : i0;
                 for (int i = std::max(i0, shownEnd); i < i1; ++i) {  // nothing to show: only cleared
                     owner[i] = 0;
@@ -803,6 +807,7 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                         const uint32_t c = cov(sum);
                         if (c) dst[i] = over(c == 255 ? color : mulPixel(color, c), dst[i]);
                     }
+                    sum += carry;
                     x = shownEnd;
                     continue;
                 }
@@ -822,6 +827,7 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                         mask[i] = uint8_t(cov(sum));
                     }
                 }
+                sum += carry;
                 x = shownEnd;
             }
         }

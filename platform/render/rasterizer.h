@@ -236,7 +236,8 @@ private:
     }
     // Marks cells first..last of a row touched by the current edge. Each cell remembers the
     // last edge that touched it (index plus one) and the directions of the edges seen (two
-    // high bits).
+    // high bits). The last cell, wholly right of the piece, only carries its cover on: it is
+    // not marked for the sweep, which takes it as the start of the run that follows.
     static constexpr uint32_t kIndexMask = 0x3fffffffu;
     __attribute__((always_inline)) inline void touch(int row, int first, int last) {
         size_t band = size_t(row - band0_);
@@ -246,6 +247,7 @@ private:
             if (o == 0) o = tag_;
             else if ((o & kIndexMask) != (tag_ & kIndexMask)) shareCell(o, row);
         }
+        --last;
         uint64_t* bits = &bits_[band * words_];
         int w0 = first >> 6, w1 = last >> 6;
         uint64_t head = ~uint64_t(0) << (first & 63), tail = ~uint64_t(0) >> (63 - (last & 63));
