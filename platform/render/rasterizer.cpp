@@ -494,38 +494,27 @@ void Rasterizer::accumulate(const Edge& e) {
 
 // Exact coverage of one row, stretch by stretch: in each, the edge pieces are ordered left to
 // right, the fill rule says which of them bound the inside, and those alone leave their area.
-// `active` and `next` walk the edges sorted by their tops.
+// The edges that may reach the row are the band's (all of them when the fill has one band).
 void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
     const float top = float(oy_ + row), bottom = top + 1;
-    if (!st.sorted) {
-        st.byTop.resize(nE_);
-        for (size_t i = 0; i < nE_; ++i) st.byTop[i] = uint32_t(i);
-        std::sort(st.byTop.begin(), st.byTop.end(), [this](uint32_t p, uint32_t q) {
-            return std::min(E_[p].y0, E_[p].y1) < std::min(E_[q].y0, E_[q].y1);
-        });
-        st.sorted = true;
-    }
-    std::vector<uint32_t>& active = st.exactActive;
-    while (st.next < st.byTop.size()) {
-        const Edge& e = E_[st.byTop[st.next]];
-        if (std::min(e.y0, e.y1) >= bottom) break;
-        active.push_back(st.byTop[st.next++]);
-    }
-    std::erase_if(active, [&](uint32_t i) { return std::max(E_[i].y0, E_[i].y1) <= top; });
     float* ex = exact_.data();
     std::fill(ex, ex + stride_ + 1, 0.0f);
     const float w = float(w_);
     // The active edges within this row, as x at the row's top plus a slope, in area cells.
     pieces_.clear();
-    for (uint32_t i : active) {
-        const Edge& e = E_[i];
+    auto addPiece = [&](const Edge& e) {
         float ya = std::max(std::min(e.y0, e.y1), top), yb = std::min(std::max(e.y0, e.y1), bottom);
-        if (!(yb > ya)) continue;
+        if (!(yb > ya)) return;
         float dxdy = (e.x1 - e.x0) / (e.y1 - e.y0);
         float xTop = e.x0 + (top - e.y0) * dxdy - float(ox_);
         float xa = xTop + (ya - top) * dxdy, xb = xTop + (yb - top) * dxdy;
-        if (xa >= w && xb >= w) continue;  // changes nothing inside the area
+        if (xa >= w && xb >= w) return;  // changes nothing inside the area
         pieces_.push_back({ya, yb, xTop, dxdy, e.y1 > e.y0 ? 1 : -1});
+    };
+    if (st.first.empty()) {
+        for (size_t i = 0; i < nE_; ++i) addPiece(E_[i]);
+    } else {
+        for (uint32_t i : st.active) addPiece(E_[i]);
     }
     // In order of their x at mid-row: each band's crossings then come out nearly sorted.
     std::sort(pieces_.begin(), pieces_.end(), [](const Piece& p, const Piece& q) {
@@ -844,10 +833,6 @@ void Rasterizer::BandState::reset() {
     first.clear();
     active.clear();
     mergedTo = 0;
-    byTop.clear();
-    exactActive.clear();
-    next = 0;
-    sorted = false;
 }
 
 // Buckets the edges by the first band they reach into, each bucket in the order the edges

@@ -126,16 +126,12 @@ private:
     // written stay in the cache however large the fill is; batches are drawn band by band.
     static constexpr int kBandRows = 32;
     static constexpr int kOccluderShare = 32;  // occluders cover at least 1/32 of the frame
-    // A fill's progress through its bands: edges bucketed by the first band they reach, the
-    // ones reaching the current band, and the walk through edges by their tops that complex
-    // rows use.
+    // A fill's progress through its bands: edges bucketed by the first band they reach, and
+    // the ones reaching the current band (when there is more than one band).
     struct BandState {
         int firstBand = 0;  // the frame band of the area's first row
         std::vector<uint32_t> order, first, active, merged;
         int mergedTo = 0;   // buckets of bands before this one are in `active`
-        std::vector<uint32_t> byTop, exactActive;
-        size_t next = 0;
-        bool sorted = false;
         void reset();
     };
     struct Edge {
