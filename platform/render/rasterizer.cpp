@@ -472,7 +472,9 @@ void Rasterizer::shareCell(uint32_t& owner, int row) {
 
 void Rasterizer::accumulate(const Edge& e) {
     cur_ = &e;
-    tag_ = uint32_t(&e - E_ + 1) | (e.y1 > e.y0 ? 0x40000000u : 0x80000000u);
+    const uint32_t index = uint32_t(&e - E_);
+    tag_ = (index + 1) | (e.y1 > e.y0 ? 0x40000000u : 0x80000000u);
+    prevTag_ = index > 0 && related(E_[index - 1]) ? index : ~0u;
     if (e.turn) vertexInRow(e.y0 - oy_);
     float x0 = e.x0 - ox_, y0 = e.y0 - oy_, x1 = e.x1 - ox_, y1 = e.y1 - oy_;
     float dir = 1;
