@@ -94,30 +94,22 @@ inline U8x16 over4(U8x16 s, U8x16 d) {
     return s + mul4(d, spread4(inv));
 }
 
-// One colour (not opaque) over a run: d = c + d * inv / 255.
-inline void blendSolid(uint32_t* d, int n, uint32_t c) {
-    uint32_t inv = 255 - (c >> 24);
-    int i = 0;
-#if LS_WIDE_COMPOSITE
-    if (wide::use(n)) i = wide::blendSolid(d, n, c);
-#endif
-    const U8x16 vc = (U8x16)(U32x4{} + c);
-    const U8x16 vinv = (U8x16){} + uint8_t(inv);
-    for (; i + 4 <= n; i += 4) store4(d + i, vc + mul4(load4(d + i), vinv));
-    for (; i < n; ++i) d[i] = c + mulPixel(d[i], inv);
-}
+// One colour (not opaque) over a run: d = c + d * inv / 255. Out of line (composite.cpp),
+// as is filling a longer run: spans are composited from many places, most only a pixel or
+// a few long, and those are done in line.
+void blendSolid(uint32_t* d, int n, uint32_t c);
+void fillSolid(uint32_t* d, int n, uint32_t c);
 
 // One colour over a run at one coverage.
-inline void solidSpan(uint32_t* d, int n, uint32_t color, uint32_t cov) {
-    uint32_t c = cov == 255 ? color : mulPixel(color, cov);
+__attribute__((always_inline)) inline void solidSpan(uint32_t* d, int n, uint32_t color, uint32_t cov) {
+    const uint32_t c = cov == 255 ? color : mulPixel(color, cov);
     if ((c >> 24) == 255) {
-        int i = 0;
-#if LS_WIDE_COMPOSITE
-        if (n >= 64 && wide::use(n)) i = wide::fill(d, n, c);
-#endif
-        std::fill(d + i, d + n, c);
+        if (n > 8) return fillSolid(d, n, c);
+        for (int i = 0; i < n; ++i) d[i] = c;
     } else if (c != 0) {
-        blendSolid(d, n, c);
+        if (n > 2) return blendSolid(d, n, c);
+        const uint32_t inv = 255 - (c >> 24);
+        for (int i = 0; i < n; ++i) d[i] = c + mulPixel(d[i], inv);
     }
 }
 
