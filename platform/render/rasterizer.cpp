@@ -462,7 +462,9 @@ bool crossWithin(float ax0, float ay0, float ax1, float ay1, float bx0, float by
 void Rasterizer::shareCell(uint32_t& owner, int row) {
     const Edge& o = E_[(owner & kIndexMask) - 1];
     uint32_t dirs = owner & ~kIndexMask, dir = tag_ & ~kIndexMask;
-    if (!related(o) && !complexRows_[size_t(row)]) {
+    if (related(o)) {
+        relatedTag_ = owner & kIndexMask;
+    } else if (!complexRows_[size_t(row)]) {
         float top = float(oy_ + row);
         if ((dirs & dir) || crossWithin(o.x0, o.y0, o.x1, o.y1, cur_->x0, cur_->y0, cur_->x1, cur_->y1, top, top + 1))
             markComplex(row);
@@ -474,7 +476,9 @@ void Rasterizer::accumulate(const Edge& e) {
     cur_ = &e;
     const uint32_t index = uint32_t(&e - E_);
     tag_ = (index + 1) | (e.y1 > e.y0 ? 0x40000000u : 0x80000000u);
-    prevTag_ = index > 0 && related(E_[index - 1]) ? index : ~0u;
+    // Cells it shares with a related edge (first of all the one before it) are just handed
+    // over; the last related owner found is remembered, as the next cells mostly have it too.
+    relatedTag_ = index > 0 && related(E_[index - 1]) ? index : ~0u;
     if (e.turn) vertexInRow(e.y0 - oy_);
     float x0 = e.x0 - ox_, y0 = e.y0 - oy_, x1 = e.x1 - ox_, y1 = e.y1 - oy_;
     float dir = 1;

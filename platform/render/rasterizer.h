@@ -241,7 +241,7 @@ private:
         for (int c = first; c <= last; ++c) {
             uint32_t& o = owner[c];
             if (o == 0) o = tag_;
-            else if ((o & kIndexMask) == prevTag_) o = tag_ | (o & ~kIndexMask);  // its neighbour
+            else if ((o & kIndexMask) == relatedTag_) o = tag_ | (o & ~kIndexMask);
             else if ((o & kIndexMask) != (tag_ & kIndexMask)) shareCell(o, row);
         }
         --last;
@@ -274,7 +274,7 @@ private:
     bool reachesRight_ = false;  // an edge lay right of the clip and was dropped
     uint32_t seq_ = 0;           // number of the next edge added
     uint32_t tag_ = 0;           // its index plus one, with its direction bit
-    uint32_t prevTag_ = 0;       // the edge before it (index plus one) when the two are related
+    uint32_t relatedTag_ = 0;    // an edge known to be related to it (index plus one), or ~0
     const Edge* cur_ = nullptr;  // the edge itself
     uint32_t contourFirst_ = 0;  // number of the first edge of the contour being added
     size_t contourFirstIndex_ = 0;    // where its edges start in edges_
