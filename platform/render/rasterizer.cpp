@@ -69,6 +69,23 @@ inline bool allBelow(F32x4 a, F32x4 b) {
 #endif
 }
 
+// std::floor of each lane: truncated, less one where that rounded up; from 2^23 on a float
+// is a whole number already (and NaN stays NaN).
+inline F32x4 floor4(F32x4 v) {
+    const F32x4 big = F32x4{} + 8388608.0f;
+    const F32x4 magnitude = v < F32x4{} ? -v : v;
+    F32x4 f = __builtin_convertvector(__builtin_convertvector(v, I32x4), F32x4);
+    f = f > v ? f - 1.0f : f;
+    return magnitude < big ? f : v;
+}
+
+// spreadT's reflect for each lane.
+inline F32x4 reflect4(F32x4 t) {
+    t = t < F32x4{} ? -t : t;
+    t -= 2 * floor4(t * 0.5f);
+    return t > 1.0f ? 2.0f - t : t;
+}
+
 inline F32x4 sqrt4(F32x4 v) {
 #if defined(__SSE__)
     return (F32x4)_mm_sqrt_ps((__m128)v);
@@ -149,7 +166,14 @@ struct GradientSrc {
                 o[0] = lut[k[0]]; o[1] = lut[k[1]]; o[2] = lut[k[2]]; o[3] = lut[k[3]];
                 return;
             }
-            for (int j = 0; j < 4; ++j) o[j] = t[j] == t[j] ? lut[lutIndex(spreadT(t[j], spread))] : lut[0];
+            // Repeat and reflect: spreadT four at a time (NaN to index 0).
+            F32x4 u = spread == Paint::Spread::Repeat ? t - floor4(t) : reflect4(t);
+            u = u * scale + half;
+            u = t == t ? u : zero;
+            alignas(16) int32_t k[4];
+            I32x4 ki = __builtin_convertvector(u, I32x4);
+            std::memcpy(k, &ki, 16);
+            o[0] = lut[k[0]]; o[1] = lut[k[1]]; o[2] = lut[k[2]]; o[3] = lut[k[3]];
         };
         // out holds kChunk colours, a multiple of four: the last group may run past n. Every
         // pixel's parameter comes from its own column, never stepped from where the run

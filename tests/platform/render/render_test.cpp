@@ -197,14 +197,17 @@ TEST(Paint, GradientSpreadsAndStops) {
     p.rect(0, 0, 100, 1);
     struct Case {
         Paint::Spread spread;
+        float from;  // black there, red 20 pixels to the right
         int x;
         int red;
     };
-    // Black at x 0 to red at x 20.
-    for (Case c : {Case{Paint::Spread::Pad, 50, 255}, Case{Paint::Spread::Repeat, 30, 128},
-                   Case{Paint::Spread::Reflect, 30, 128}, Case{Paint::Spread::Reflect, 35, 64},
-                   Case{Paint::Spread::Repeat, 35, 191}}) {
-        Paint g = Paint::linear({0, 0}, {20, 0}, {{0, kBlack}, {1, Color::rgb(0xff0000)}});
+    // Before the gradient's start too, where its parameter is below zero.
+    for (Case c : {Case{Paint::Spread::Pad, 0, 50, 255}, Case{Paint::Spread::Repeat, 0, 30, 128},
+                   Case{Paint::Spread::Reflect, 0, 30, 128}, Case{Paint::Spread::Reflect, 0, 35, 64},
+                   Case{Paint::Spread::Repeat, 0, 35, 191}, Case{Paint::Spread::Pad, 60, 40, 0},
+                   Case{Paint::Spread::Repeat, 60, 55, 198}, Case{Paint::Spread::Reflect, 60, 55, 57},
+                   Case{Paint::Spread::Repeat, 60, 25, 70}, Case{Paint::Spread::Reflect, 60, 25, 70}}) {
+        Paint g = Paint::linear({c.from, 0}, {c.from + 20, 0}, {{0, kBlack}, {1, Color::rgb(0xff0000)}});
         g.spread = c.spread;
         Framebuffer fb = blank(100, 1, kBlack);
         Canvas canvas(fb);
