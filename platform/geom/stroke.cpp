@@ -189,8 +189,21 @@ private:
     float h_;
     float arcStep_;
     Polylines& out_;
-    std::vector<Vec2> pts_, dirs_, left_, right_;
-    std::vector<float> lens_;
+    // Working space, kept from one stroke to the next (a frame strokes dozens of outlines).
+    struct Scratch {
+        std::vector<Vec2> pts, dirs, left, right;
+        std::vector<float> lens;
+    };
+    static Scratch& scratch() {
+        thread_local Scratch s;
+        return s;
+    }
+    Scratch& work_ = scratch();
+    std::vector<Vec2>& pts_ = work_.pts;
+    std::vector<Vec2>& dirs_ = work_.dirs;
+    std::vector<Vec2>& left_ = work_.left;
+    std::vector<Vec2>& right_ = work_.right;
+    std::vector<float>& lens_ = work_.lens;
     float shortest_ = 0;  // the shorter of the two segments at the join being made
 };
 
