@@ -74,9 +74,11 @@ inline bool allBelow(F32x4 a, F32x4 b) {
 inline F32x4 floor4(F32x4 v) {
     const F32x4 big = F32x4{} + 8388608.0f;
     const F32x4 magnitude = v < F32x4{} ? -v : v;
-    F32x4 f = __builtin_convertvector(__builtin_convertvector(v, I32x4), F32x4);
+    const auto small = magnitude < big;  // false for NaN too
+    const F32x4 inRange = small ? v : F32x4{};  // only these are truncated to integers
+    F32x4 f = __builtin_convertvector(__builtin_convertvector(inRange, I32x4), F32x4);
     f = f > v ? f - 1.0f : f;
-    return magnitude < big ? f : v;
+    return small ? f : v;
 }
 
 // spreadT's reflect for each lane.
