@@ -780,8 +780,9 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
             }
             src.mask(dst ? dst + from : nullptr, ox_ + from, y, to - from, mask + from);
         };
-        // A plain colour, where nothing cuts the row: each edge pixel is composited as its
-        // coverage comes out of the sum, with no mask in between.
+        // A plain colour, where nothing cuts the row: each touched cell's pixel is composited
+        // as its coverage comes out of the sum, with no mask in between (faster than a mask
+        // even for the long runs of a nearly level edge).
         const uint32_t* direct = nullptr;
         if constexpr (requires { src.directColor(y); }) {
             if (dst && !cut && !complexRow) direct = src.directColor(y);
@@ -819,7 +820,7 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                     uint32_t c = rowCov(x, sum);
                     if (c) span(x, i0, c);
                 }
-                if (direct && shownEnd - i0 <= 8 && runStart < 0) {  // longer runs go four at a time
+                if (direct) {
                     const uint32_t color = *direct;
                     for (int i = i0; i < shownEnd; ++i) {
                         owner[i] = 0;
