@@ -59,16 +59,15 @@ void Canvas::clear(Color c) {
     }
     const IRect r = fb_->rect();
     const float x0 = float(r.x0), y0 = float(r.y0), x1 = float(r.x1), y1 = float(r.y1);
-    Rasterizer& ras = ras_;
-    ras.begin(r);
-    ras.addLine({x0, y0}, {x1, y0});
-    ras.addLine({x1, y0}, {x1, y1});
-    ras.addLine({x1, y1}, {x0, y1});
-    ras.addLine({x0, y1}, {x0, y0});
+    ras_.begin(r);
+    ras_.addLine({x0, y0}, {x1, y0});
+    ras_.addLine({x1, y0}, {x1, y1});
+    ras_.addLine({x1, y1}, {x0, y1});
+    ras_.addLine({x0, y1}, {x0, y0});
     PaintSource src;
     src.color = packPremultiplied(c);
     src.opaque = true;
-    ras.fill(*fb_, FillRule::NonZero, src);
+    ras_.fill(*fb_, FillRule::NonZero, src);
 }
 
 void Canvas::setClip(const IRect& r) { clip_ = r.intersect(fb_->rect()); }

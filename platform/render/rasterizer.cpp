@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -244,6 +245,19 @@ struct GradientSrc {
         }
     }
 };
+
+// Calls use(src) with the compositing source for the paint: a plain colour or a gradient.
+template <class Use>
+void withSource(const PaintSource& paint, Use&& use) {
+    if (paint.kind == PaintSource::Kind::Solid) {
+        SolidSrc s{paint.color};
+        use(s);
+    } else {
+        GradientSrc g(paint);
+        use(g);
+    }
+}
+
 inline uint32_t coverageNonZero(float s) {
     float c = std::fabs(s);
     return c >= 1 ? 255 : uint32_t(c * 255 + 0.5f);
@@ -548,7 +562,7 @@ void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
     } else {
         for (uint32_t i : st.active) addPiece(E_[i]);
     }
-    // In order of their x at mid-row: each band's crossings then come out nearly sorted.
+    // In order of their x at mid-row: each stretch's crossings then come out nearly sorted.
     std::sort(pieces_.begin(), pieces_.end(), [](const Piece& p, const Piece& q) {
         return p.xTop + 0.5f * p.dxdy < q.xTop + 0.5f * q.dxdy;
     });
@@ -663,7 +677,6 @@ void Rasterizer::boxRows(Framebuffer* fb, Src& src) {
     if (!(xr > xl)) return;
     const int left = floorNonNegative(xl - float(ox_)), right = floorNonNegative(xr - float(ox_));
     const float leftShare = float(left + 1) - (xl - float(ox_)), rightShare = (xr - float(ox_)) - float(right);
-    auto level = [](float c) { return c >= 1 ? 255u : uint32_t(c * 255 + 0.5f); };
     for (int r = band0_; r < band1_; ++r) {
         const int y = oy_ + r;
         const float fy = std::min(float(y + 1), box_.y1) - std::max(float(y), box_.y0);
@@ -677,12 +690,12 @@ void Rasterizer::boxRows(Framebuffer* fb, Src& src) {
             if (from < to && c) src.span(dst ? dst + from : nullptr, ox_ + from, y, to - from, c);
         };
         if (left == right) {
-            run(left, left + 1, level(fy * (xr - xl)));
+            run(left, left + 1, coverageNonZero(fy * (xr - xl)));
             continue;
         }
-        run(left, left + 1, level(fy * leftShare));
-        run(left + 1, right, level(fy));
-        if (rightShare > 0) run(right, right + 1, level(fy * rightShare));
+        run(left, left + 1, coverageNonZero(fy * leftShare));
+        run(left + 1, right, coverageNonZero(fy));
+        if (rightShare > 0) run(right, right + 1, coverageNonZero(fy * rightShare));
     }
 }
 
@@ -691,20 +704,23 @@ void Rasterizer::sweep(Framebuffer* fb, FillRule rule, Src& src) {
     E_ = edges_.data();
     nE_ = edges_.size();
     box_ = boxOf(E_, nE_, reachesRight_);
-    if (box_.on) {
-        band0_ = 0;
-        band1_ = h_;
-        boxRows(fb, src);
-        band0_ = band1_ = 0;
-        return;
-    }
     BandState& st = immediate_;
     const int bands = startBands(st);
-    for (int b = 0; b < bands; ++b) {
-        accumulateBand(st, b);
-        sweepRows(fb, rule, src, st);
-    }
+    for (int b = 0; b < bands; ++b) drawBand(st, b, rule, fb, src);
     band0_ = band1_ = 0;
+}
+
+// Band b (of the area's) of the current fill into src: a rectangle straight from its sides,
+// anything else accumulated and swept.
+template <class Src>
+void Rasterizer::drawBand(BandState& st, int b, FillRule rule, Framebuffer* fb, Src& src) {
+    if (box_.on) {
+        setBand(st, b);
+        boxRows(fb, src);
+        return;
+    }
+    accumulateBand(st, b);
+    sweepRows(fb, rule, src, st);
 }
 
 // Frame rows are cut into bands of kBandRows from row 0, so that fills drawn a band at a time
@@ -714,7 +730,7 @@ int Rasterizer::startBands(BandState& st) {
     st.reset();
     st.firstBand = oy_ / kBandRows;
     const int bands = (oy_ + h_ - 1) / kBandRows - st.firstBand + 1;
-    if (bands > 1) sortIntoBands(st, bands);
+    if (bands > 1 && !box_.on) sortIntoBands(st, bands);
     return bands;
 }
 
@@ -757,8 +773,7 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
         const float* ex = exact_.data();
         auto rowCov = [&](int i, float s) -> uint32_t {
             if (!complexRow) return cov(s);
-            float e = ex[i];
-            return e <= 0 ? 0 : e >= 1 ? 255 : uint32_t(e * 255 + 0.5f);
+            return coverageNonZero(ex[i]);
         };
         const int y = oy_ + r;
         uint32_t* dst = fb ? fb->row(y) + ox_ : nullptr;
@@ -788,6 +803,13 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
             if (dst && !cut && !complexRow) direct = src.directColor(y);
         }
         float sum = 0;
+        // The running sum through cell i, the cell cleared as it is read.
+        auto take = [&](int i) {
+            owner[i] = 0;
+            sum += a[i];
+            a[i] = 0;
+            return sum;
+        };
         int x = 0;           // first cell not yet composited
         int runStart = -1;   // start of the current run of touched cells
         // Touched cells come in runs of set bits: each run is summed into the mask in one go,
@@ -823,31 +845,12 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                 if (direct) {
                     const uint32_t color = *direct;
                     for (int i = i0; i < shownEnd; ++i) {
-                        owner[i] = 0;
-                        sum += a[i];
-                        a[i] = 0;
-                        const uint32_t c = cov(sum);
+                        const uint32_t c = cov(take(i));
                         if (c) dst[i] = over(c == 255 ? color : mulPixel(color, c), dst[i]);
                     }
-                    sum += carry;
-                    x = shownEnd;
-                    continue;
-                }
-                if (runStart < 0) runStart = i0;
-                if (complexRow) {
-                    for (int i = i0; i < shownEnd; ++i) {
-                        owner[i] = 0;
-                        sum += a[i];
-                        a[i] = 0;
-                        mask[i] = uint8_t(rowCov(i, sum));
-                    }
                 } else {
-                    for (int i = i0; i < shownEnd; ++i) {
-                        owner[i] = 0;
-                        sum += a[i];
-                        a[i] = 0;
-                        mask[i] = uint8_t(cov(sum));
-                    }
+                    if (runStart < 0) runStart = i0;
+                    for (int i = i0; i < shownEnd; ++i) mask[i] = uint8_t(rowCov(i, take(i)));
                 }
                 sum += carry;
                 x = shownEnd;
@@ -1035,19 +1038,7 @@ void Rasterizer::fill(Framebuffer& fb, FillRule rule, const PaintSource& paint, 
         if (&fb == batchFb_ && !record && !window_) return keepFill(fb.rect(), rule, paint);
         flushBatch();
     }
-    switch (paint.kind) {
-        case PaintSource::Kind::Solid: {
-            SolidSrc s{paint.color};
-            composite(fb, rule, s, record);
-            break;
-        }
-        case PaintSource::Kind::Linear:
-        case PaintSource::Kind::Radial: {
-            GradientSrc g(paint);
-            composite(fb, rule, g, record);
-            break;
-        }
-    }
+    withSource(paint, [&](auto& src) { composite(fb, rule, src, record); });
 }
 
 void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint,
@@ -1085,19 +1076,7 @@ void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const uint32_t*
 
 void Rasterizer::fill(Framebuffer& fb, const Coverage& coverage, const PaintSource& paint) {
     flushBatch();
-    switch (paint.kind) {
-        case PaintSource::Kind::Solid: {
-            SolidSrc s{paint.color};
-            replay(fb, coverage, s, window_, windowRows_);
-            break;
-        }
-        case PaintSource::Kind::Linear:
-        case PaintSource::Kind::Radial: {
-            GradientSrc g(paint);
-            replay(fb, coverage, g, window_, windowRows_);
-            break;
-        }
-    }
+    withSource(paint, [&](auto& src) { replay(fb, coverage, src, window_, windowRows_); });
 }
 
 namespace {
@@ -1339,16 +1318,9 @@ void Rasterizer::loadFill(uint32_t index) {
 
 template <class Src>
 void Rasterizer::bandOf(uint32_t index, int band, Framebuffer* fb, Src& src) {
-    const BatchFill& f = batch_[index];
     BandState& st = batchStates_[index];
     loadFill(index);
-    if (f.box.on) {
-        setBand(st, band - st.firstBand);
-        boxRows(fb, src);
-        return;
-    }
-    accumulateBand(st, band - st.firstBand);
-    sweepRows(fb, f.rule, src, st);
+    drawBand(st, band - st.firstBand, batch_[index].rule, fb, src);
 }
 
 void Rasterizer::flushBatch() {
@@ -1402,31 +1374,19 @@ void Rasterizer::flushBatch() {
         for (const uint32_t* p = fills; p != fillsEnd; ++p) {
             const uint32_t i = *p;
             const BatchFill& f = batch_[i];
-            const bool solid = f.paint.kind == PaintSource::Kind::Solid;
             if (f.occluder) {
                 if (group == 0 || groups_[group - 1].fill != i) continue;  // hidden
                 --group;
                 const size_t from = groups_[group].firstRun;
                 const size_t to = group + 1 < groups_.size() ? groups_[group + 1].firstRun : bandKept_.runs.size();
-                if (solid) {
-                    SolidSrc src{f.paint.color};
-                    replay(fb, bandKept_, from, to, src, nullptr, 0);
-                } else {
-                    GradientSrc src(f.paint);
-                    replay(fb, bandKept_, from, to, src, nullptr, 0);
-                }
+                withSource(f.paint, [&](auto& src) { replay(fb, bandKept_, from, to, src, nullptr, 0); });
                 continue;
             }
             if (hiddenInBand(f, i)) continue;
-            if (solid) {
-                SolidSrc src{f.paint.color};
-                Uncovered<SolidSrc> cut{*this, src, i};
+            withSource(f.paint, [&](auto& src) {
+                Uncovered<std::remove_reference_t<decltype(src)>> cut{*this, src, i};
                 bandOf(i, band, &fb, cut);
-            } else {
-                GradientSrc src(f.paint);
-                Uncovered<GradientSrc> cut{*this, src, i};
-                bandOf(i, band, &fb, cut);
-            }
+            });
         }
     }
     window_ = window;

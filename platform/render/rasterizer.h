@@ -2,10 +2,11 @@
 //
 // Edges are collected in device pixels, culled against the clip rectangle as they come in.
 // A fill then accumulates, for every edge, the signed area it leaves in each cell of the
-// rows it crosses (and the cover it carries to the cells right of it) into a buffer the size
-// of the path's clipped bounds; a running sum along each row gives the exact coverage of each
-// pixel, turned into alpha by the fill rule. A bit per cell marks the cells edges touched, so
-// the runs between them are composited as constant spans without visiting their cells.
+// rows it crosses (and the cover it carries to the cells right of it) into a buffer as wide
+// as the path's clipped bounds and one band of rows high; a running sum along each row gives
+// the exact coverage of each pixel, turned into alpha by the fill rule. A bit per cell marks
+// the cells edges touched, so the runs between them are composited as constant spans without
+// visiting their cells. Upright rectangles skip all this: they are drawn from their sides.
 //
 // The area sum is exact while each pixel holds one boundary between two windings. Where edges
 // of different parts of the outline meet in one pixel (a star's crossings, coincident edges),
@@ -152,6 +153,8 @@ private:
     static Box boxOf(const Edge* e, size_t n, bool reachesRight);
     template <class Src>
     void boxRows(Framebuffer* fb, Src& src);
+    template <class Src>
+    void drawBand(BandState& st, int b, FillRule rule, Framebuffer* fb, Src& src);
     // Draws band `band` (frame bands) of kept fill `index` into src.
     template <class Src>
     void bandOf(uint32_t index, int band, Framebuffer* fb, Src& src);
@@ -298,7 +301,7 @@ private:
     std::vector<uint32_t> owner_, rowOwner_;
     std::vector<uint8_t> complexRows_;
     std::vector<float> exact_;
-    struct Crossing {  // an edge piece within one band of a complex row
+    struct Crossing {  // an edge piece within one stretch of a complex row
         float xa, xb;
         int dir;
     };
