@@ -1369,7 +1369,9 @@ void Rasterizer::flushBatch() {
             bandOf(i, band, nullptr, occluder);
         }
         // Then every fill in drawing order: occluders from what was kept, the others drawn
-        // where no occluder above them covers.
+        // where no occluder above them covers. Fills above every occluder of the band (most
+        // of them) are drawn as they are, with nothing to cut.
+        const uint32_t topmost = *std::max_element(std::begin(topCover_), std::end(topCover_));
         size_t group = groups_.size();
         for (const uint32_t* p = fills; p != fillsEnd; ++p) {
             const uint32_t i = *p;
@@ -1380,6 +1382,10 @@ void Rasterizer::flushBatch() {
                 const size_t from = groups_[group].firstRun;
                 const size_t to = group + 1 < groups_.size() ? groups_[group + 1].firstRun : bandKept_.runs.size();
                 withSource(f.paint, [&](auto& src) { replay(fb, bandKept_, from, to, src, nullptr, 0); });
+                continue;
+            }
+            if (i > topmost) {
+                withSource(f.paint, [&](auto& src) { bandOf(i, band, &fb, src); });
                 continue;
             }
             if (hiddenInBand(f, i)) continue;
