@@ -677,10 +677,33 @@ void Rasterizer::boxRows(Framebuffer* fb, Src& src) {
     if (!(xr > xl)) return;
     const int left = floorNonNegative(xl - float(ox_)), right = floorNonNegative(xr - float(ox_));
     const float leftShare = float(left + 1) - (xl - float(ox_)), rightShare = (xr - float(ox_)) - float(right);
+    // Rows wholly inside the rectangle's height all have these side pixels.
+    const uint32_t fullLeft = coverageNonZero(left == right ? xr - xl : leftShare);
+    const uint32_t fullRight = left == right ? 0 : coverageNonZero(rightShare);
     for (int r = band0_; r < band1_; ++r) {
         const int y = oy_ + r;
         const float fy = std::min(float(y + 1), box_.y1) - std::max(float(y), box_.y0);
         if (!(fy > 0)) continue;
+        // A plain colour with nothing to cut: the side pixels straight from their coverage.
+        if constexpr (requires { src.directColor(y); }) {
+            const uint32_t* direct = fb && !window_ ? src.directColor(y) : nullptr;
+            if (direct) {
+                uint32_t* d = fb->row(y) + ox_;
+                const uint32_t color = *direct;
+                const bool full = fy >= 1;
+                auto pixel = [&](int i, uint32_t c) {
+                    if (c) d[i] = over(c == 255 ? color : mulPixel(color, c), d[i]);
+                };
+                if (left == right) {
+                    pixel(left, full ? fullLeft : coverageNonZero(fy * (xr - xl)));
+                    continue;
+                }
+                pixel(left, full ? fullLeft : coverageNonZero(fy * leftShare));
+                if (right > left + 1) solidSpan(d + left + 1, right - left - 1, color, full ? 255 : coverageNonZero(fy));
+                pixel(right, full ? fullRight : coverageNonZero(fy * rightShare));
+                continue;
+            }
+        }
         int lo, hi;
         windowCols(r, lo, hi);
         uint32_t* dst = fb ? fb->row(y) + ox_ : nullptr;
