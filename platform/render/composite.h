@@ -44,6 +44,12 @@ inline uint32_t mulPixel(uint32_t c, uint32_t a) {
     return uint32_t(x & 0x00ff00ffu) | uint32_t((x >> 24) & 0xff00ff00u);
 }
 
+// x * y / 255 rounded, for one 8-bit channel: what mulPixel does in each lane.
+inline uint32_t mul8(uint32_t x, uint32_t y) {
+    const uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 // Source over, both premultiplied.
 inline uint32_t over(uint32_t src, uint32_t dst) {
     uint32_t a = src >> 24;

@@ -259,8 +259,7 @@ void withSource(const PaintSource& paint, Use&& use) {
 }
 
 inline uint32_t coverageNonZero(float s) {
-    float c = std::fabs(s);
-    return c >= 1 ? 255 : uint32_t(c * 255 + 0.5f);
+    return uint32_t(std::min(std::fabs(s), 1.0f) * 255 + 0.5f);
 }
 
 inline uint32_t coverageEvenOdd(float s) {
@@ -866,10 +865,11 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                     if (c) span(x, i0, c);
                 }
                 if (direct) {
-                    const uint32_t color = *direct;
+                    // No branch per pixel: the colour at coverage c over dst, whatever c is.
+                    const uint32_t color = *direct, alpha = color >> 24;
                     for (int i = i0; i < shownEnd; ++i) {
                         const uint32_t c = cov(take(i));
-                        if (c) dst[i] = over(c == 255 ? color : mulPixel(color, c), dst[i]);
+                        dst[i] = mulPixel(color, c) + mulPixel(dst[i], 255 - mul8(alpha, c));
                     }
                 } else {
                     if (runStart < 0) runStart = i0;
