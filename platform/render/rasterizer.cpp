@@ -777,37 +777,45 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
     const bool nonZero = rule == FillRule::NonZero;
     auto cov = [nonZero](float s) { return nonZero ? coverageNonZero(s) : coverageEvenOdd(s); };
     uint8_t* mask = mask_.data();
-    for (int r = band0_; r < band1_; ++r) {
-        const size_t band = size_t(r - band0_);
-        float* a = &acc_[band * stride_];
-        uint32_t* owner = &owner_[band * stride_];
-        uint64_t* bits = &bits_[band * words_];
-        int lo, hi;
-        windowCols(r, lo, hi);
+    // The area's shape in locals: the cells written below are of types that could alias
+    // these members, which the compiler would otherwise read again after every store.
+    const int band0 = band0_, band1 = band1_, ox = ox_, oy = oy_, width = w_;
+    const size_t stride = stride_, words = words_;
+    float* const acc = acc_.data();
+    uint32_t* const owners = owner_.data();
+    uint64_t* const allBits = bits_.data();
+    uint8_t* const complexRows = complexRows_.data();
+    uint32_t* const rowOwner = rowOwner_.data();
+    const bool cut = window_ != nullptr;  // runs and masks are cut to the window's columns
+    for (int r = band0; r < band1; ++r) {
+        const size_t band = size_t(r - band0);
+        float* const a = acc + band * stride;
+        uint32_t* const owner = owners + band * stride;
+        uint64_t* const bits = allBits + band * words;
+        int lo = 0, hi = width;
+        if (cut) windowCols(r, lo, hi);
         const bool shown = lo < hi;
-        const bool complexRow = shown && complexRows_[size_t(r)] != 0;
-        complexRows_[size_t(r)] = 0;
+        const bool complexRow = shown && complexRows[r] != 0;
+        complexRows[r] = 0;
         if (complexRow) {
             exactRow(r, rule, st);
             ++stats_.exactRows;
         }
-        rowOwner_[size_t(r)] = 0;
+        rowOwner[r] = 0;
         const float* ex = exact_.data();
         auto rowCov = [&](int i, float s) -> uint32_t {
             if (!complexRow) return cov(s);
             return coverageNonZero(ex[i]);
         };
-        const int y = oy_ + r;
-        uint32_t* dst = fb ? fb->row(y) + ox_ : nullptr;
-        // Runs and masks are cut to the window's columns.
-        const bool cut = window_ != nullptr;
+        const int y = oy + r;
+        uint32_t* const dst = fb ? fb->row(y) + ox : nullptr;
         auto span = [&](int from, int to, uint32_t c) {
             if (cut) {
                 from = std::max(from, lo);
                 to = std::min(to, hi);
                 if (from >= to) return;
             }
-            src.span(dst ? dst + from : nullptr, ox_ + from, y, to - from, c);
+            src.span(dst ? dst + from : nullptr, ox + from, y, to - from, c);
         };
         auto masked = [&](int from, int to) {
             if (cut) {
@@ -815,7 +823,7 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                 to = std::min(to, hi);
                 if (from >= to) return;
             }
-            src.mask(dst ? dst + from : nullptr, ox_ + from, y, to - from, mask + from);
+            src.mask(dst ? dst + from : nullptr, ox + from, y, to - from, mask + from);
         };
         // A plain colour, where nothing cuts the row: each touched cell's pixel is composited
         // as its coverage comes out of the sum, with no mask in between (faster than a mask
@@ -836,7 +844,7 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
         int runStart = -1;   // start of the current run of touched cells
         // Touched cells come in runs of set bits: each run is summed into the mask in one go,
         // the gap before it composited as one span.
-        for (size_t w = 0; w < words_; ++w) {
+        for (size_t w = 0; w < words; ++w) {
             uint64_t b = bits[w];
             if (!b) continue;
             bits[w] = 0;
@@ -850,7 +858,7 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                 const float carry = a[i1];
                 a[i1] = 0;
                 owner[i1] = 0;
-                const int shownEnd = shown ? std::min(i1, w_) : i0;
+                const int shownEnd = shown ? std::min(i1, width) : i0;
                 for (int i = std::max(i0, shownEnd); i < i1; ++i) {  // nothing to show: only cleared
                     owner[i] = 0;
                     a[i] = 0;
@@ -881,9 +889,9 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
         }
         if (!shown) continue;
         if (runStart >= 0) masked(runStart, x);
-        if (x < w_) {
+        if (x < width) {
             uint32_t c = rowCov(x, sum);
-            if (c) span(x, w_, c);
+            if (c) span(x, width, c);
         }
     }
 }
