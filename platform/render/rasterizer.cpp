@@ -97,6 +97,16 @@ inline F32x4 sqrt4(F32x4 v) {
 #endif
 }
 
+// Four pixels of a plain colour at the coverages of four running sums under the non-zero
+// rule: the same coverage and the same source-over as one pixel at a time.
+inline void groupOfFour(uint32_t* d, uint32_t color, F32x4 sums) {
+    const F32x4 one = F32x4{} + 1.0f;
+    F32x4 s = sums < F32x4{} ? -sums : sums;
+    s = one < s ? one : s;
+    const U32x4 c = (U32x4)__builtin_convertvector(s * 255.0f + 0.5f, I32x4);
+    store4(d, over4(mul4((U8x16)(U32x4{} + color), spread4(c)), load4(d)));
+}
+
 // Gradients write their colours for a run into a scratch row, then composite it. The
 // gradient parameter of each pixel is computed four pixels at a time, then turned into a
 // table index (pad: clamped, NaN to 0) and looked up.
@@ -853,7 +863,35 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                 const uint64_t rest = ~(b >> s);
                 const int len = rest ? std::min(__builtin_ctzll(rest), 64 - s) : 64 - s;
                 b = s + len >= 64 ? 0 : b & (~uint64_t(0) << (s + len));
-                const int i0 = int(w * 64) + s, i1 = i0 + len;
+                int i0 = int(w * 64) + s;
+                const int i1 = i0 + len;
+                if (i0 < x) {  // begun by a group of four (below)
+                    if (i1 < x) continue;
+                    i0 = x;
+                    if (i0 == i1) {  // only its carry is left
+                        sum += a[i1];
+                        a[i1] = 0;
+                        owner[i1] = 0;
+                        continue;
+                    }
+                }
+                // A short run with its carry in a plain colour: four cells from its start,
+                // summed in order and composited four at a time, the span's first pixels
+                // among them.
+                if (direct && nonZero && i1 < i0 + 4 && i0 + 4 <= width) {
+                    if (i0 != x) {
+                        uint32_t c = cov(sum);
+                        if (c) span(x, i0, c);
+                    }
+                    float* g = a + i0;
+                    const float s0 = sum + g[0], s1 = s0 + g[1], s2 = s1 + g[2], s3 = s2 + g[3];
+                    std::memset(g, 0, 16);
+                    std::memset(owner + i0, 0, 16);
+                    sum = s3;
+                    groupOfFour(dst + i0, *direct, F32x4{s0, s1, s2, s3});
+                    x = i0 + 4;
+                    continue;
+                }
                 // What the run's pieces carry into the cell after it, summed once it is done.
                 const float carry = a[i1];
                 a[i1] = 0;
