@@ -160,6 +160,28 @@ void expectBatchedAsDirect(const Drawing& drawing, int w, int h, bool flushesOnT
     }
 }
 
+// A window leaving every pixel showing sends each run through a mask, where a plain colour's
+// edge pixels are otherwise composited straight from their sums, one by one or four at a
+// time, and rectangles straight from their sides. The pixels are the same either way.
+TEST(Rasterizer, EveryCompositingPathGivesTheSamePixels) {
+    std::vector<scenes::Scene> all = scenes::all();
+    all.insert(all.begin(), fixedScene());
+    for (int w : {960, 777}) {
+        const int h = w * 2 / 3;
+        const std::vector<RowSpan> whole(size_t(h), RowSpan{0, w});
+        for (const scenes::Scene& s : all) {
+            SCOPED_TRACE(s.name + " at " + std::to_string(w) + " wide");
+            Framebuffer windowed(w, h);
+            windowed.clear(Color::rgb(0xffffff));
+            Canvas canvas(windowed);
+            canvas.setWindow(whole.data(), h);
+            const Matrix m = Matrix::scale(w / 960.0f, h / 640.0f) * s.view;
+            for (const Shape& shape : s.shapes) canvas.drawShape(shape, m);
+            EXPECT_EQ(firstDifference(windowed, drawOurs(s, w, h)), "");
+        }
+    }
+}
+
 TEST(RasterizerBatch, EverySceneAsDrawnDirectly) {
     std::vector<scenes::Scene> all = scenes::all();
     all.insert(all.begin(), fixedScene());
