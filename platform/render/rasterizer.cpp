@@ -875,21 +875,24 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                         continue;
                     }
                 }
-                // A short run with its carry in a plain colour: four cells from its start,
-                // summed in order and composited four at a time, the span's first pixels
-                // among them.
-                if (direct && nonZero && i1 < i0 + 4 && i0 + 4 <= width) {
+                // A plain colour: the run and its carry four cells at a time, summed in order
+                // and composited together, the span's first pixels among them.
+                const int groupsEnd = i0 + ((i1 - i0) / 4 + 1) * 4;
+                if (direct && nonZero && groupsEnd <= width) {
                     if (i0 != x) {
                         uint32_t c = cov(sum);
                         if (c) span(x, i0, c);
                     }
-                    float* g = a + i0;
-                    const float s0 = sum + g[0], s1 = s0 + g[1], s2 = s1 + g[2], s3 = s2 + g[3];
-                    std::memset(g, 0, 16);
-                    std::memset(owner + i0, 0, 16);
-                    sum = s3;
-                    groupOfFour(dst + i0, *direct, F32x4{s0, s1, s2, s3});
-                    x = i0 + 4;
+                    const uint32_t color = *direct;
+                    for (int g0 = i0; g0 < groupsEnd; g0 += 4) {
+                        float* g = a + g0;
+                        const float s0 = sum + g[0], s1 = s0 + g[1], s2 = s1 + g[2], s3 = s2 + g[3];
+                        std::memset(g, 0, 16);
+                        std::memset(owner + g0, 0, 16);
+                        sum = s3;
+                        groupOfFour(dst + g0, color, F32x4{s0, s1, s2, s3});
+                    }
+                    x = groupsEnd;
                     continue;
                 }
                 // What the run's pieces carry into the cell after it, summed once it is done.
