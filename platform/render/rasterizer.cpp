@@ -295,7 +295,10 @@ void Rasterizer::begin(const IRect& clip) {
 
 void Rasterizer::addLine(Vec2 a, Vec2 b) {
     // Horizontal edges add no coverage; their neighbours are joined through them. Edges
-    // culled outside the clip still count, so the parts either side of them stay unrelated.
+    // culled outside the clip still count, so the parts either side of them stay unrelated,
+    // and the contour's extent includes them all.
+    contourLeft_ = std::min(contourLeft_, std::min(a.x, b.x));
+    contourRight_ = std::max(contourRight_, std::max(a.x, b.x));
     if (a.y == b.y) return;
     uint32_t seq = seq_++;
     int dir = b.y > a.y ? 1 : -1;
@@ -314,7 +317,7 @@ void Rasterizer::addLine(Vec2 a, Vec2 b) {
     if (!std::isfinite(xlo) || !std::isfinite(xhi) || !std::isfinite(ylo) || !std::isfinite(yhi))
         return;
     if (first) firstKept_ = true;
-    edges_.push_back({a.x, a.y, b.x, b.y, seq, contourFirst_, ~0u, turn});
+    edges_.push_back({a.x, a.y, b.x, b.y, seq, contourFirst_, 0, turn});
     minX_ = std::min(minX_, xlo); maxX_ = std::max(maxX_, xhi);
     minY_ = std::min(minY_, ylo); maxY_ = std::max(maxY_, yhi);
 }
@@ -362,13 +365,22 @@ void Rasterizer::beginContour() {
     seq_ += 2;  // a new contour's edges are not neighbours of the last one's
     contourFirst_ = seq_;
     contourFirstIndex_ = edges_.size();
+    contourLeft_ = std::numeric_limits<float>::max();
+    contourRight_ = std::numeric_limits<float>::lowest();
     firstDir_ = lastDir_ = 0;
     firstKept_ = false;
 }
 
 void Rasterizer::endContour() {
     if (edges_.size() <= contourFirstIndex_) return;
-    for (size_t i = contourFirstIndex_; i < edges_.size(); ++i) edges_[i].last = seq_ - 1;
+    // Rounded outwards and clamped: wider, never narrower within the frame.
+    auto column = [](float x) { return int16_t(std::clamp(x, -32768.0f, 32767.0f)); };
+    const int16_t left = column(std::floor(contourLeft_)), right = column(std::ceil(contourRight_));
+    for (size_t i = contourFirstIndex_; i < edges_.size(); ++i) {
+        edges_[i].last = seq_ - 1;
+        edges_[i].left = left;
+        edges_[i].right = right;
+    }
     Edge& first = edges_[contourFirstIndex_];
     if (firstKept_ && firstDir_ != lastDir_) first.turn = true;
 }
@@ -483,8 +495,20 @@ void Rasterizer::vertexInRow(float y) {
     int r = int(y);
     if (r < band0_ || r >= band1_) return;  // another band's
     if (float(r) == y) return;  // on a row boundary: no change within a row
+    // Turning vertices of unrelated contours make a row complex only where the contours'
+    // extents come within a pixel of each other: apart, they cannot share a pixel.
     uint32_t& owner = rowOwner_[size_t(r)];
-    if (owner != 0 && !related(E_[(owner & kIndexMask) - 1])) markComplex(r);
+    int16_t& left = rowLeft_[size_t(r)];
+    int16_t& right = rowRight_[size_t(r)];
+    if (owner == 0) {
+        left = cur_->left;
+        right = cur_->right;
+    } else {
+        if (!related(E_[(owner & kIndexMask) - 1]) && cur_->left <= right + 1 && left <= cur_->right + 1)
+            markComplex(r);
+        left = std::min(left, cur_->left);
+        right = std::max(right, cur_->right);
+    }
     owner = tag_;
 }
 
@@ -1007,6 +1031,10 @@ void Rasterizer::setArea(const IRect& area) {
     if (mask_.size() < stride_) mask_.resize(stride_);
     if (owner_.size() < cells) owner_.resize(cells, 0);
     if (rowOwner_.size() < size_t(h_)) rowOwner_.resize(size_t(h_), 0);
+    if (rowLeft_.size() < size_t(h_)) {
+        rowLeft_.resize(size_t(h_));
+        rowRight_.resize(size_t(h_));
+    }
     if (complexRows_.size() < size_t(h_)) complexRows_.resize(size_t(h_), 0);
     if (exact_.size() < stride_ + 1) exact_.resize(stride_ + 1);
 }

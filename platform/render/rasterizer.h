@@ -138,8 +138,11 @@ private:
     struct Edge {
         float x0, y0, x1, y1;
         uint32_t seq;   // consecutive edges of one contour have consecutive numbers
-        uint32_t first, last;  // numbers of its contour's first and last edges
-        bool turn;      // its start is a vertex where the outline turns back in y
+        uint32_t first;        // number of its contour's first edge
+        uint32_t last : 31;    // and of its last
+        uint32_t turn : 1;     // its start is a vertex where the outline turns back in y
+        // The pixel columns its contour spans, all of it, clamped to 16 bits (32 bytes in all).
+        int16_t left = 0, right = 0;
     };
     template <class Src>
     void sweep(Framebuffer* fb, FillRule rule, Src& src);
@@ -283,6 +286,7 @@ private:
     size_t contourFirstIndex_ = 0;    // where its edges start in edges_
     int firstDir_ = 0, lastDir_ = 0;  // y direction of its first and latest edges
     bool firstKept_ = false;          // its first edge was kept (lies at edges_[first index])
+    float contourLeft_ = 0, contourRight_ = 0;  // its x extent so far, dropped edges too
 
     // Accumulation area of the current fill (zero between fills).
     int ox_ = 0, oy_ = 0;  // device position of cell (0, 0)
@@ -299,6 +303,7 @@ private:
     std::vector<uint8_t> mask_;
     // Complex rows: the last edge that touched each cell, that had a vertex in each row.
     std::vector<uint32_t> owner_, rowOwner_;
+    std::vector<int16_t> rowLeft_, rowRight_;  // per row: the columns of the contours turning in it
     std::vector<uint8_t> complexRows_;
     std::vector<float> exact_;
     struct Crossing {  // an edge piece within one stretch of a complex row
