@@ -1339,7 +1339,7 @@ struct Rasterizer::Uncovered {
         forEachGap(r.covered_[y - r.bandY0_], x, n, fill, each);
     }
     // No occluder above this fill covers anything in the row: the run goes as it is.
-    bool clear(int y) const { return r.topCover_[y - r.bandY0_] < fill; }
+    bool clear(int y) const { return r.topCover_[y - r.bandY0_] <= fill; }
     const uint32_t* directColor(int y) const
         requires requires(Src s) { s.directColor(0); }
     {
@@ -1484,7 +1484,7 @@ void Rasterizer::flushBatch() {
                 withSource(f.paint, [&](auto& src) { replay(fb, bandKept_, from, to, src, nullptr, 0); });
                 continue;
             }
-            if (i > topmost) {
+            if (i >= topmost) {
                 withSource(f.paint, [&](auto& src) { bandOf(i, band, &fb, src); });
                 continue;
             }
