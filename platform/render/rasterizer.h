@@ -125,7 +125,7 @@ public:
 private:
     // Fills are accumulated and swept a band of frame rows at a time, so the cells being
     // written stay in the cache however large the fill is; batches are drawn band by band.
-    static constexpr int kBandRows = 32;
+    static constexpr int kBandRows = 64;
     static constexpr int kOccluderShare = 32;  // occluders cover at least 1/32 of the frame
     // A fill's progress through its bands: edges bucketed by the first band they reach, and
     // the ones reaching the current band (when there is more than one band).
