@@ -779,20 +779,20 @@ void Rasterizer::drawBand(BandState& st, int b, FillRule rule, Framebuffer* fb, 
     sweepRows(fb, rule, src, st);
 }
 
-// Frame rows are cut into bands of kBandRows from row 0, so that fills drawn a band at a time
+// Frame rows are cut into bands from row 0, so that fills drawn a band at a time
 // together meet the same rows. Returns how many bands the current area reaches into and sets
 // up their edge lists.
 int Rasterizer::startBands(BandState& st) {
     st.reset();
-    st.firstBand = oy_ / kBandRows;
-    const int bands = (oy_ + h_ - 1) / kBandRows - st.firstBand + 1;
+    st.firstBand = oy_ >> bandShift_;
+    const int bands = ((oy_ + h_ - 1) >> bandShift_) - st.firstBand + 1;
     if (bands > 1 && !box_.on) sortIntoBands(st, bands);
     return bands;
 }
 
 void Rasterizer::setBand(const BandState& st, int b) {
-    band0_ = std::max(0, (st.firstBand + b) * kBandRows - oy_);
-    band1_ = std::min(h_, (st.firstBand + b + 1) * kBandRows - oy_);
+    band0_ = std::max(0, ((st.firstBand + b) << bandShift_) - oy_);
+    band1_ = std::min(h_, ((st.firstBand + b + 1) << bandShift_) - oy_);
 }
 
 void Rasterizer::accumulateBand(BandState& st, int b) {
@@ -973,7 +973,7 @@ void Rasterizer::sortIntoBands(BandState& st, int bands) {
     st.first.assign(size_t(bands) + 1, 0);
     auto firstBand = [this, bands, &st](const Edge& e) {
         int top = int(std::max(std::min(e.y0, e.y1), float(oy_)));
-        return std::clamp(top / kBandRows - st.firstBand, 0, bands - 1);
+        return std::clamp((top >> bandShift_) - st.firstBand, 0, bands - 1);
     };
     for (size_t i = 0; i < nE_; ++i) ++st.first[size_t(firstBand(E_[i])) + 1];
     for (int b = 0; b < bands; ++b) st.first[size_t(b) + 1] += st.first[size_t(b)];
@@ -1024,7 +1024,7 @@ void Rasterizer::setArea(const IRect& area) {
     ox_ = area.x0; oy_ = area.y0; w_ = area.x1 - area.x0; h_ = area.y1 - area.y0;
     stride_ = size_t(w_) + 2;
     words_ = (stride_ + 63) / 64;
-    const size_t bandRows = size_t(std::min(h_, kBandRows));
+    const size_t bandRows = size_t(std::min(h_, this->bandRows()));
     size_t cells = stride_ * bandRows;
     if (acc_.size() < cells) acc_.resize(cells, 0.0f);
     if (bits_.size() < words_ * bandRows) bits_.resize(words_ * bandRows, 0);
@@ -1040,6 +1040,7 @@ void Rasterizer::setArea(const IRect& area) {
 }
 
 bool Rasterizer::setUpArea(const IRect& frame) {
+    bandShift_ = bandShiftFor(frame.width());
     IRect area;
     if (!areaOf(frame, area)) return false;
     const int x0 = area.x0, y0 = area.y0, x1 = area.x1, y1 = area.y1;
@@ -1269,6 +1270,7 @@ void Rasterizer::endBatch() {
 }
 
 void Rasterizer::keepFill(const IRect& frame, FillRule rule, const PaintSource& paint) {
+    bandShift_ = bandShiftFor(frame.width());
     IRect area;
     if (!areaOf(frame, area)) return;
     BatchFill f{uint32_t(batchEdges_.size()), uint32_t(edges_.size()), area, rule, false, false, 0,
@@ -1426,6 +1428,7 @@ void Rasterizer::bandOf(uint32_t index, int band, Framebuffer* fb, Src& src) {
 void Rasterizer::flushBatch() {
     if (batch_.empty()) return;
     Framebuffer& fb = *batchFb_;
+    bandShift_ = bandShiftFor(fb.width());
     const RowSpan* window = window_;
     window_ = nullptr;  // kept fills were all drawn without one
     if (batchStates_.size() < batch_.size()) batchStates_.resize(batch_.size());
@@ -1451,8 +1454,8 @@ void Rasterizer::flushBatch() {
             bandFillOrder_[batchCursor_[size_t(batchStates_[i].firstBand + b - firstBand)]++] = uint32_t(i);
 
     for (int band = firstBand; band <= lastBand; ++band) {
-        bandY0_ = band * kBandRows;
-        bandY1_ = std::min(fb.height(), bandY0_ + kBandRows);
+        bandY0_ = band << bandShift_;
+        bandY1_ = std::min(fb.height(), bandY0_ + bandRows());
         for (auto& covers : covered_) covers.clear();
         std::fill(std::begin(topCover_), std::end(topCover_), 0u);
         bandKept_.clear();

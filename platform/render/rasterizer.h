@@ -125,7 +125,12 @@ public:
 private:
     // Fills are accumulated and swept a band of frame rows at a time, so the cells being
     // written stay in the cache however large the fill is; batches are drawn band by band.
-    static constexpr int kBandRows = 64;
+    // Bands are 64 rows tall in frames up to 1280 pixels wide and 32 in wider ones, which
+    // keeps a band of a frame-wide fill's cells within a core's cache.
+    static constexpr int kMaxBandRows = 64;
+    static int bandShiftFor(int frameWidth) { return frameWidth <= 1280 ? 6 : 5; }
+    int bandShift_ = 6;  // bands of 1 << bandShift_ rows, set by the frame being drawn
+    int bandRows() const { return 1 << bandShift_; }
     static constexpr int kOccluderShare = 32;  // occluders cover at least 1/32 of the frame
     // A fill's progress through its bands: edges bucketed by the first band they reach, and
     // the ones reaching the current band (when there is more than one band).
@@ -196,8 +201,8 @@ private:
     std::vector<std::array<uint32_t, 256>> batchLuts_;
     std::vector<BandState> batchStates_;
     int bandY0_ = 0, bandY1_ = 0;  // frame rows of the band being flushed
-    std::vector<Cover> covered_[kBandRows];  // per row of it: covered spans, sorted and apart
-    uint32_t topCover_[kBandRows];  // per row: the highest occluder covering some of it (0: none)
+    std::vector<Cover> covered_[kMaxBandRows];  // per row of it: covered spans, sorted and apart
+    uint32_t topCover_[kMaxBandRows];  // per row: the highest occluder covering some of it (0: none)
     std::vector<std::pair<int, int>> gaps_;
     Coverage bandKept_;  // what occluders leave showing, kept until their turn
     struct Group {
