@@ -1012,10 +1012,12 @@ void Rasterizer::enterBand(BandState& st, int b) {
 bool Rasterizer::areaOf(const IRect& frame, IRect& area) const {
     if (edges_.empty()) return false;
     IRect clip = clip_.intersect(frame);
-    int x0 = std::max(clip.x0, int(std::floor(std::max(minX_, float(clip.x0)))));
-    int x1 = reachesRight_ ? clip.x1 : std::min(clip.x1, int(std::ceil(std::min(maxX_, float(clip.x1)))) + 1);
-    int y0 = std::max(clip.y0, int(std::floor(std::max(minY_, float(clip.y0)))));
-    int y1 = std::min(clip.y1, int(std::ceil(std::min(maxY_, float(clip.y1)))));
+    // Kept edges reach into the clip, which lies within the frame: every value rounded here
+    // lies between 0 and the clip's far side.
+    int x0 = std::max(clip.x0, floorNonNegative(std::max(minX_, float(clip.x0))));
+    int x1 = reachesRight_ ? clip.x1 : std::min(clip.x1, ceilNonNegative(std::min(maxX_, float(clip.x1))) + 1);
+    int y0 = std::max(clip.y0, floorNonNegative(std::max(minY_, float(clip.y0))));
+    int y1 = std::min(clip.y1, ceilNonNegative(std::min(maxY_, float(clip.y1))));
     area = {x0, y0, x1, y1};
     return x0 < x1 && y0 < y1;
 }
@@ -1025,18 +1027,29 @@ void Rasterizer::setArea(const IRect& area) {
     stride_ = size_t(w_) + 2;
     words_ = (stride_ + 63) / 64;
     const size_t bandRows = size_t(std::min(h_, this->bandRows()));
-    size_t cells = stride_ * bandRows;
-    if (acc_.size() < cells) acc_.resize(cells, 0.0f);
-    if (bits_.size() < words_ * bandRows) bits_.resize(words_ * bandRows, 0);
-    if (mask_.size() < stride_) mask_.resize(stride_);
-    if (owner_.size() < cells) owner_.resize(cells, 0);
-    if (rowOwner_.size() < size_t(h_)) rowOwner_.resize(size_t(h_), 0);
-    if (rowLeft_.size() < size_t(h_)) {
-        rowLeft_.resize(size_t(h_));
-        rowRight_.resize(size_t(h_));
+    // The buffers only grow; one comparison each for their widths, cells and rows.
+    const size_t cells = stride_ * bandRows, words = words_ * bandRows, rows = size_t(h_);
+    if (cells > capacity_.cells) {
+        acc_.resize(cells, 0.0f);
+        owner_.resize(cells, 0);
+        capacity_.cells = cells;
     }
-    if (complexRows_.size() < size_t(h_)) complexRows_.resize(size_t(h_), 0);
-    if (exact_.size() < stride_ + 1) exact_.resize(stride_ + 1);
+    if (words > capacity_.words) {
+        bits_.resize(words, 0);
+        capacity_.words = words;
+    }
+    if (stride_ + 1 > capacity_.stride) {
+        mask_.resize(stride_ + 1);
+        exact_.resize(stride_ + 1);
+        capacity_.stride = stride_ + 1;
+    }
+    if (rows > capacity_.rows) {
+        rowOwner_.resize(rows, 0);
+        rowLeft_.resize(rows);
+        rowRight_.resize(rows);
+        complexRows_.resize(rows, 0);
+        capacity_.rows = rows;
+    }
 }
 
 bool Rasterizer::setUpArea(const IRect& frame) {
@@ -1508,6 +1521,7 @@ void Rasterizer::flushBatch() {
 // ---- paint preparation ----
 
 Color transformColor(Color c, const ColorTransform& ct, float alpha) {
+    if (alpha >= 1 && ct.identity()) return c;  // what the sums below give
     auto ch = [](float v, float mul, float off) {
         float r = v * mul + off;
         return uint8_t(r <= 0 ? 0 : r >= 255 ? 255 : int(r + 0.5f));

@@ -303,6 +303,9 @@ private:
     Box box_;                  // they bound a rectangle
     BandState immediate_;
     std::vector<uint32_t> mergeScratch_;
+    struct {
+        size_t cells = 0, words = 0, stride = 0, rows = 0;
+    } capacity_;  // what the buffers below hold
     std::vector<float> acc_;
     std::vector<uint64_t> bits_;
     std::vector<uint8_t> mask_;
