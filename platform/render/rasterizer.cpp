@@ -590,11 +590,7 @@ void Rasterizer::exactRow(int row, FillRule rule, BandState& st) {
         if (xa >= w && xb >= w) return;  // changes nothing inside the area
         pieces_.push_back({ya, yb, xTop, dxdy, e.y1 > e.y0 ? 1 : -1});
     };
-    if (st.first.empty()) {
-        for (size_t i = 0; i < nE_; ++i) addPiece(E_[i]);
-    } else {
-        for (uint32_t i : st.active) addPiece(E_[i]);
-    }
+    forEachBandEdge(st, addPiece);
     // In order of their x at mid-row: each stretch's crossings then come out nearly sorted.
     std::sort(pieces_.begin(), pieces_.end(), [](const Piece& p, const Piece& q) {
         return p.xTop + 0.5f * p.dxdy < q.xTop + 0.5f * q.dxdy;
@@ -724,9 +720,7 @@ void Rasterizer::boxRows(Framebuffer* fb, Src& src) {
                 uint32_t* d = fb->row(y) + ox_;
                 const uint32_t color = *direct;
                 const bool full = fy >= 1;
-                auto pixel = [&](int i, uint32_t c) {
-                    if (c) d[i] = over(c == 255 ? color : mulPixel(color, c), d[i]);
-                };
+                auto pixel = [&](int i, uint32_t c) { d[i] = coverPixel(color, c, d[i]); };
                 if (left == right) {
                     pixel(left, full ? fullLeft : coverageNonZero(fy * (xr - xl)));
                     continue;
@@ -797,12 +791,8 @@ void Rasterizer::setBand(const BandState& st, int b) {
 
 void Rasterizer::accumulateBand(BandState& st, int b) {
     setBand(st, b);
-    if (st.first.empty()) {
-        for (size_t i = 0; i < nE_; ++i) accumulate(E_[i]);
-        return;
-    }
-    enterBand(st, b);
-    for (uint32_t i : st.active) accumulate(E_[i]);
+    if (!st.first.empty()) enterBand(st, b);
+    forEachBandEdge(st, [this](const Edge& e) { accumulate(e); });
 }
 
 // Sweeps the area rows band0_..band1_, accumulated, into the paint.
@@ -876,6 +866,15 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
         };
         int x = 0;           // first cell not yet composited
         int runStart = -1;   // start of the current run of touched cells
+        // The gap from x to a run starting at `end`: what the mask holds so far, then one span.
+        auto gapTo = [&](int end) {
+            if (runStart >= 0) {
+                masked(runStart, x);
+                runStart = -1;
+            }
+            uint32_t c = rowCov(x, sum);
+            if (c) span(x, end, c);
+        };
         // Touched cells come in runs of set bits: each run is summed into the mask in one go,
         // the gap before it composited as one span.
         for (size_t w = 0; w < words; ++w) {
@@ -903,10 +902,7 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                 // and composited together, the span's first pixels among them.
                 const int groupsEnd = i0 + ((i1 - i0) / 4 + 1) * 4;
                 if (direct && nonZero && groupsEnd <= width) {
-                    if (i0 != x) {
-                        uint32_t c = cov(sum);
-                        if (c) span(x, i0, c);
-                    }
+                    if (i0 != x) gapTo(i0);
                     const uint32_t color = *direct;
                     for (int g0 = i0; g0 < groupsEnd; g0 += 4) {
                         float* g = a + g0;
@@ -929,21 +925,10 @@ void Rasterizer::sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& 
                     a[i] = 0;
                 }
                 if (i0 >= shownEnd) continue;
-                if (i0 != x) {
-                    if (runStart >= 0) {
-                        masked(runStart, x);
-                        runStart = -1;
-                    }
-                    uint32_t c = rowCov(x, sum);
-                    if (c) span(x, i0, c);
-                }
+                if (i0 != x) gapTo(i0);
                 if (direct) {
-                    // No branch per pixel: the colour at coverage c over dst, whatever c is.
-                    const uint32_t color = *direct, alpha = color >> 24;
-                    for (int i = i0; i < shownEnd; ++i) {
-                        const uint32_t c = cov(take(i));
-                        dst[i] = mulPixel(color, c) + mulPixel(dst[i], 255 - mul8(alpha, c));
-                    }
+                    const uint32_t color = *direct;
+                    for (int i = i0; i < shownEnd; ++i) dst[i] = coverPixel(color, cov(take(i)), dst[i]);
                 } else {
                     if (runStart < 0) runStart = i0;
                     for (int i = i0; i < shownEnd; ++i) mask[i] = uint8_t(rowCov(i, take(i)));
@@ -1283,7 +1268,6 @@ void Rasterizer::endBatch() {
 }
 
 void Rasterizer::keepFill(const IRect& frame, FillRule rule, const PaintSource& paint) {
-    bandShift_ = bandShiftFor(frame.width());
     IRect area;
     if (!areaOf(frame, area)) return;
     BatchFill f{uint32_t(batchEdges_.size()), uint32_t(edges_.size()), area, rule, false, false, 0,

@@ -203,7 +203,7 @@ private:
     int bandY0_ = 0, bandY1_ = 0;  // frame rows of the band being flushed
     std::vector<Cover> covered_[kMaxBandRows];  // per row of it: covered spans, sorted and apart
     uint32_t topCover_[kMaxBandRows];  // per row: the highest occluder covering some of it (0: none)
-    std::vector<std::pair<int, int>> gaps_;
+    std::vector<std::pair<int, int>> gaps_;  // the stretches of a run no cover holds
     Coverage bandKept_;  // what occluders leave showing, kept until their turn
     struct Group {
         uint32_t fill;
@@ -225,6 +225,16 @@ private:
     int startBands(BandState& st);
     void setBand(const BandState& st, int band);
     void accumulateBand(BandState& st, int band);
+    // Calls f(edge) for each edge that may reach the current band: all of the fill's when it
+    // has one band, else the band's list.
+    template <class F>
+    void forEachBandEdge(const BandState& st, F&& f) const {
+        if (st.first.empty()) {
+            for (size_t i = 0; i < nE_; ++i) f(E_[i]);
+        } else {
+            for (uint32_t i : st.active) f(E_[i]);
+        }
+    }
     template <class Src>
     void sweepRows(Framebuffer* fb, FillRule rule, Src& src, BandState& st);
     void sortIntoBands(BandState& st, int bands);
