@@ -708,7 +708,7 @@ void Rasterizer::boxRows(Framebuffer* fb, Src& src) {
     const float leftShare = float(left + 1) - (xl - float(ox_)), rightShare = (xr - float(ox_)) - float(right);
     // Rows wholly inside the rectangle's height all have these side pixels.
     const uint32_t fullLeft = coverageNonZero(left == right ? xr - xl : leftShare);
-    const uint32_t fullRight = left == right ? 0 : coverageNonZero(rightShare);
+    const uint32_t fullRight = coverageNonZero(rightShare);
     for (int r = band0_; r < band1_; ++r) {
         const int y = oy_ + r;
         const float fy = std::min(float(y + 1), box_.y1) - std::max(float(y), box_.y0);
@@ -727,7 +727,9 @@ void Rasterizer::boxRows(Framebuffer* fb, Src& src) {
                 }
                 pixel(left, full ? fullLeft : coverageNonZero(fy * leftShare));
                 if (right > left + 1) solidSpan(d + left + 1, right - left - 1, color, full ? 255 : coverageNonZero(fy));
-                pixel(right, full ? fullRight : coverageNonZero(fy * rightShare));
+                // A right side on a pixel boundary leaves nothing in the pixel there, which may
+                // lie past the area's last column.
+                if (rightShare > 0) pixel(right, full ? fullRight : coverageNonZero(fy * rightShare));
                 continue;
             }
         }
