@@ -16,6 +16,12 @@ struct IRect {
     IRect intersect(const IRect& o) const {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
+    // The smallest rectangle holding both (an empty one holds nothing).
+    IRect unite(const IRect& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
 };
 
 // Pixels are premultiplied, one uint32_t each holding R in the lowest byte, then G, B, A

@@ -1269,11 +1269,33 @@ void Rasterizer::endBatch() {
     batchFb_ = nullptr;
 }
 
+namespace {
+
+// Whether a paint gives one colour along each row of `width` pixels: a plain colour, or a
+// linear gradient whose table index moves by less than one across the width.
+bool constantAlongRows(const PaintSource& p, int width) {
+    if (p.kind == PaintSource::Kind::Solid) return true;
+    if (p.kind != PaintSource::Kind::Linear) return false;
+    const Vec2 v = p.p1 - p.p0;
+    const float vv = v.x * v.x + v.y * v.y;
+    if (!(vv > 1e-12f)) return true;  // degenerate: its last colour everywhere
+    const float tx = (p.toGradient.a * v.x + p.toGradient.b * v.y) / vv;
+    return std::fabs(tx) * float(width) * 255 < 1;
+}
+
+}  // namespace
+
 void Rasterizer::keepFill(const IRect& frame, FillRule rule, const PaintSource& paint) {
     IRect area;
     if (!areaOf(frame, area)) return;
-    BatchFill f{uint32_t(batchEdges_.size()), uint32_t(edges_.size()), area, rule, false, false, 0,
-                boxOf(edges_.data(), edges_.size(), reachesRight_), paint, ~0u};
+    BatchFill f{};
+    f.edgeFirst = uint32_t(batchEdges_.size());
+    f.edgeCount = uint32_t(edges_.size());
+    f.area = area;
+    f.rule = rule;
+    f.box = boxOf(edges_.data(), edges_.size(), reachesRight_);
+    f.paint = paint;
+    f.lut = ~0u;
     if (paint.kind == PaintSource::Kind::Solid) {
         f.opaque = (paint.color >> 24) == 255;
     } else {
@@ -1282,9 +1304,30 @@ void Rasterizer::keepFill(const IRect& frame, FillRule rule, const PaintSource& 
         std::array<uint32_t, 256>& lut = batchLuts_.emplace_back();
         std::copy(paint.lut, paint.lut + 256, lut.begin());
     }
-    // Small fills hide too little to pay for keeping their runs until their turn.
+    // Finding what a fill hides costs more than the memory writes it saves unless the fill
+    // is large and
+    // - it is a rectangle (one cover a row), or
+    // - something beneath it costs more than a plain fill to paint over (a translucent fill,
+    //   a gradient across the row), or
+    // - in a band none of its edges cross: there whole rows are covered, and what lies
+    //   beneath is mostly skipped band by band.
     const int64_t pixels = int64_t(area.x1 - area.x0) * (area.y1 - area.y0);
-    f.occluder = f.opaque && pixels * kOccluderShare >= int64_t(frame.x1 - frame.x0) * (frame.y1 - frame.y0);
+    const bool large = pixels * kOccluderShare >= int64_t(frame.x1 - frame.x0) * (frame.y1 - frame.y0);
+    f.occluder = f.opaque && large && (f.box.on || !costly_.intersect(area).empty());
+    f.wholeRows = f.opaque && large && !f.occluder;
+    if (f.wholeRows) {
+        float y0 = std::numeric_limits<float>::max(), y1 = std::numeric_limits<float>::lowest();
+        const float xl = float(area.x0), xr = float(area.x1);
+        for (const Edge& e : edges_) {
+            if (std::max(e.x0, e.x1) <= xl || std::min(e.x0, e.x1) >= xr) continue;
+            y0 = std::min(y0, std::min(e.y0, e.y1));
+            y1 = std::max(y1, std::max(e.y0, e.y1));
+        }
+        f.edgeY0 = y0 <= y1 ? int(std::floor(y0)) : 0;
+        f.edgeY1 = y0 <= y1 ? int(std::ceil(y1)) : 0;
+    }
+    f.cheap = f.opaque && constantAlongRows(paint, area.x1 - area.x0);
+    if (!f.cheap) costly_ = costly_.unite(area);
     batchEdges_.insert(batchEdges_.end(), edges_.begin(), edges_.end());
     batch_.push_back(f);
     stats_.edges += edges_.size();
@@ -1391,6 +1434,12 @@ void Rasterizer::addCover(int y, int x0, int x1, uint32_t fill) {
     covers.insert(it, {x0, x1, fill});
 }
 
+// Whether a kept fill hides what lies beneath it in the band being flushed.
+bool Rasterizer::occludesBand(const BatchFill& f) const {
+    if (f.occluder) return true;
+    return f.wholeRows && (bandY1_ <= f.edgeY0 || bandY0_ >= f.edgeY1);
+}
+
 // Whether the occluders above a fill cover every row of the band it reaches, across its whole
 // area.
 bool Rasterizer::hiddenInBand(const BatchFill& f, uint32_t index) const {
@@ -1465,7 +1514,7 @@ void Rasterizer::flushBatch() {
         for (const uint32_t* p = fillsEnd; p != fills;) {
             const uint32_t i = *--p;
             const BatchFill& f = batch_[i];
-            if (!f.occluder || hiddenInBand(f, i)) continue;
+            if (!occludesBand(f) || hiddenInBand(f, i)) continue;
             groups_.push_back({i, bandKept_.runs.size()});
             Occluder occluder{*this, i};
             bandOf(i, band, nullptr, occluder);
@@ -1478,7 +1527,7 @@ void Rasterizer::flushBatch() {
         for (const uint32_t* p = fills; p != fillsEnd; ++p) {
             const uint32_t i = *p;
             const BatchFill& f = batch_[i];
-            if (f.occluder) {
+            if (occludesBand(f)) {
                 if (group == 0 || groups_[group - 1].fill != i) continue;  // hidden
                 --group;
                 const size_t from = groups_[group].firstRun;
@@ -1491,6 +1540,10 @@ void Rasterizer::flushBatch() {
                 continue;
             }
             if (hiddenInBand(f, i)) continue;
+            if (f.cheap) {
+                withSource(f.paint, [&](auto& src) { bandOf(i, band, &fb, src); });
+                continue;
+            }
             withSource(f.paint, [&](auto& src) {
                 Uncovered<std::remove_reference_t<decltype(src)>> cut{*this, src, i};
                 bandOf(i, band, &fb, cut);
@@ -1502,6 +1555,7 @@ void Rasterizer::flushBatch() {
     batch_.clear();
     batchEdges_.clear();
     batchLuts_.clear();
+    costly_ = {};
 }
 
 // ---- paint preparation ----

@@ -177,8 +177,11 @@ private:
         IRect area;
         FillRule rule;
         bool opaque;     // paints its fully covered pixels over whatever lies beneath
-        bool occluder;   // opaque and large enough to be worth finding what it hides
+        bool occluder;   // opaque, large, and worth finding what it hides everywhere (see keepFill)
+        bool wholeRows;  // opaque and large: hides what lies beneath in bands its edges miss
+        int edgeY0, edgeY1;  // frame rows its edges cross within the area's columns
         int bands;
+        bool cheap;      // opaque, one colour along a row: drawn under occluders without cutting
         Box box;
         PaintSource paint;
         uint32_t lut;    // gradients: index in batchLuts_
@@ -191,6 +194,7 @@ private:
     struct Occluder;
     template <class Src>
     struct Uncovered;
+    bool occludesBand(const BatchFill& f) const;
     bool hiddenInBand(const BatchFill& f, uint32_t index) const;
     void occludedRun(int y, int x, int n, uint32_t cov, const uint8_t* mask, uint32_t fill);
     void addCover(int y, int x0, int x1, uint32_t fill);
@@ -200,6 +204,7 @@ private:
     std::vector<BatchFill> batch_;
     std::vector<std::array<uint32_t, 256>> batchLuts_;
     std::vector<BandState> batchStates_;
+    IRect costly_;  // bounds of the kept fills that cost more than a plain fill to paint over
     int bandY0_ = 0, bandY1_ = 0;  // frame rows of the band being flushed
     std::vector<Cover> covered_[kMaxBandRows];  // per row of it: covered spans, sorted and apart
     uint32_t topCover_[kMaxBandRows];  // per row: the highest occluder covering some of it (0: none)

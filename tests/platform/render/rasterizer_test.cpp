@@ -434,6 +434,29 @@ const std::vector<BatchCase>& occlusionCases() {
         {"a heap of large and small fills", false, [](Canvas& c, Targets&, const Matrix& m) {
             draw(c, m, heap(8, 120));
         }},
+        {"wide fills over plain ones hide them in the bands their edges miss", false,
+         [](Canvas& c, Targets&, const Matrix& m) {
+            // Only opaque plain fills beneath at first: the hills hide only where whole rows are
+            // theirs. Once something translucent lies beneath, they hide wherever they cover.
+            auto hill = [](float base, float wave, uint32_t hex) {
+                Path p;
+                p.moveTo(-100, 700).lineTo(-100, base);
+                for (int i = 0; i < 6; ++i) {
+                    const float x0 = -100 + i * 200;
+                    p.cubicTo(x0 + 60, base - wave, x0 + 140, base + wave / 2, x0 + 200, base);
+                }
+                return filled(std::move(p.lineTo(1100, 700).close()), opaque(hex));
+            };
+            c.drawShape(box(0, 0, 960, 640, Paint::linear({0, 0}, {0, 400},
+                {{0, Color::rgb(0x2b4a7a)}, {1, Color::rgb(0xd8c49a)}})), m);
+            c.drawShape(oval(300, 420, 200, 90, opaque(0x806040)), m);
+            c.drawShape(hill(250.5f, 70, 0x406020), m);
+            c.drawShape(oval(650, 500, 250, 120, opaque(0x604080)), m);
+            c.drawShape(hill(380.25f, 40, 0x305018), m);
+            c.drawShape(oval(480, 560, 300, 60, seeThrough(0xffffff, 120)), m);
+            c.drawShape(hill(470, 30, 0x203810), m);
+            c.drawShape(hill(590.75f, 20, 0x102808), m);
+        }},
     };
     return cases;
 }
