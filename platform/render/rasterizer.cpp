@@ -451,6 +451,24 @@ void Rasterizer::raster(float x0, float y0, float x1, float y1, float dir) {
     float dxdy = (x1 - x0) / (y1 - y0);
     float x = x0;
     int r0 = int(y0), r1 = std::min(band1_, ceilNonNegative(y1));
+    // Most pieces of small shapes, and every upright side, stay within one column: each row
+    // leaves its area in that cell and the next, with no cell to find.
+    const int column = floorNonNegative(std::min(x0, x1));
+    if (std::max(x0, x1) < float(column + 1)) {
+        const float left = float(column);
+        float* a = &acc_[size_t(r0 - band0_) * stride_ + size_t(column)];
+        for (int r = r0; r < r1; ++r, a += stride_) {
+            float rowTop = std::max(float(r), y0), rowBottom = std::min(float(r + 1), y1);
+            float dy = rowBottom - rowTop;
+            float xnext = r + 1 >= r1 ? x1 : x + dxdy * dy;
+            float d = dy * dir, xmf = 0.5f * (x + xnext) - left;
+            a[0] += d - d * xmf;
+            a[1] += d * xmf;
+            touchColumn(r, column);
+            x = xnext;
+        }
+        return;
+    }
     const float wmax = float(w_);
     for (int r = r0; r < r1; ++r) {
         float rowTop = std::max(float(r), y0), rowBottom = std::min(float(r + 1), y1);

@@ -264,12 +264,7 @@ private:
     __attribute__((always_inline)) inline void touch(int row, int first, int last) {
         size_t band = size_t(row - band0_);
         uint32_t* owner = &owner_[band * stride_];
-        for (int c = first; c <= last; ++c) {
-            uint32_t& o = owner[c];
-            if (o == 0) o = tag_;
-            else if ((o & kIndexMask) == relatedTag_) o = tag_ | (o & ~kIndexMask);
-            else if ((o & kIndexMask) != (tag_ & kIndexMask)) shareCell(o, row);
-        }
+        for (int c = first; c <= last; ++c) own(owner[c], row);
         --last;
         uint64_t* bits = &bits_[band * words_];
         int w0 = first >> 6, w1 = last >> 6;
@@ -281,6 +276,19 @@ private:
         bits[w0] |= head;
         for (int w = w0 + 1; w < w1; ++w) bits[w] = ~uint64_t(0);
         bits[w1] |= tail;
+    }
+    // The same for a piece within one column: cells c and c + 1.
+    __attribute__((always_inline)) inline void touchColumn(int row, int c) {
+        const size_t band = size_t(row - band0_);
+        uint32_t* owner = &owner_[band * stride_ + size_t(c)];
+        own(owner[0], row);
+        own(owner[1], row);
+        bits_[band * words_ + size_t(c >> 6)] |= uint64_t(1) << (c & 63);
+    }
+    __attribute__((always_inline)) inline void own(uint32_t& o, int row) {
+        if (o == 0) o = tag_;
+        else if ((o & kIndexMask) == relatedTag_) o = tag_ | (o & ~kIndexMask);
+        else if ((o & kIndexMask) != (tag_ & kIndexMask)) shareCell(o, row);
     }
     void shareCell(uint32_t& owner, int row);
     void markComplex(int row) {
