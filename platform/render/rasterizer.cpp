@@ -800,7 +800,7 @@ int Rasterizer::startBands(BandState& st) {
     st.reset();
     st.firstBand = oy_ >> bandShift_;
     const int bands = ((oy_ + h_ - 1) >> bandShift_) - st.firstBand + 1;
-    if (bands > 1 && !box_.on) sortIntoBands(st, bands);
+    if (bands > kSortBands && !box_.on) sortIntoBands(st, bands);
     return bands;
 }
 

@@ -131,9 +131,12 @@ private:
     static int bandShiftFor(int frameWidth) { return frameWidth <= 1280 ? 6 : 5; }
     int bandShift_ = 6;  // bands of 1 << bandShift_ rows, set by the frame being drawn
     int bandRows() const { return 1 << bandShift_; }
+    // A fill reaching more bands than this has its edges bucketed by band; one reaching no
+    // more passes over all of them in each band, which costs less than the bucketing.
+    static constexpr int kSortBands = 2;
     static constexpr int kOccluderShare = 32;  // occluders cover at least 1/32 of the frame
     // A fill's progress through its bands: edges bucketed by the first band they reach, and
-    // the ones reaching the current band (when there is more than one band).
+    // the ones reaching the current band (when the fill reaches more than kSortBands).
     struct BandState {
         int firstBand = 0;  // the frame band of the area's first row
         std::vector<uint32_t> order, first, active, merged;
@@ -230,12 +233,16 @@ private:
     int startBands(BandState& st);
     void setBand(const BandState& st, int band);
     void accumulateBand(BandState& st, int band);
-    // Calls f(edge) for each edge that may reach the current band: all of the fill's when it
-    // has one band, else the band's list.
+    // Calls f(edge) for each edge that reaches into the current band: those of all the fill's
+    // that do when its edges are not bucketed, else the band's list.
     template <class F>
     void forEachBandEdge(const BandState& st, F&& f) const {
         if (st.first.empty()) {
-            for (size_t i = 0; i < nE_; ++i) f(E_[i]);
+            const float top = float(oy_ + band0_), bottom = float(oy_ + band1_);
+            for (size_t i = 0; i < nE_; ++i) {
+                const Edge& e = E_[i];
+                if (std::max(e.y0, e.y1) > top && std::min(e.y0, e.y1) < bottom) f(e);
+            }
         } else {
             for (uint32_t i : st.active) f(E_[i]);
         }
