@@ -10,10 +10,15 @@ namespace ls {
 
 namespace flatten_detail {
 
+// Not a number (from points that are not) gives one segment, the edge then dropped.
 inline int segmentsFor(float deviation, float tolerance) {
-    if (deviation <= tolerance) return 1;
-    return std::min(512, int(std::ceil(std::sqrt(deviation / tolerance))));
+    if (!(deviation > tolerance)) return 1;
+    const float n = std::ceil(std::sqrt(deviation / tolerance));
+    return n < 512 ? int(n) : 512;
 }
+
+// |v|, without the library's care for overflow, which costs more than the flattening it sizes.
+inline float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // Curve points at even parameter steps lie on the curve, so every chord between them lies on
 // its inner side. Moving each inner point outwards by half of that sag (a sixteenth of the
@@ -84,7 +89,7 @@ void flattenPath(const Path& path, const Matrix& m, float tolerance, const Rect*
                     Vec2 dd = last - c * 2 + p;
                     // A chord over a parameter step h strays |B''| h^2 / 8 = |dd| h^2 / 4; the
                     // straddled polyline half of that.
-                    int n = segmentsFor(std::hypot(dd.x, dd.y) / 4, tolerance);
+                    int n = segmentsFor(length(dd) / 4, tolerance);
                     int i = 0;
                     const Vec2 from = last;
                     emitStraddled(from, n, [&]() -> Vec2 {
@@ -105,7 +110,7 @@ void flattenPath(const Path& path, const Matrix& m, float tolerance, const Rect*
                     sink.line(p);
                 } else {
                     Vec2 d1 = last - c1 * 2 + c2, d2 = c1 - c2 * 2 + p;
-                    float dd = std::max(std::hypot(d1.x, d1.y), std::hypot(d2.x, d2.y));
+                    float dd = std::max(length(d1), length(d2));
                     int n = segmentsFor(dd * 0.75f, tolerance);
                     // Forward differences of the cubic at step 1/n.
                     float h = 1.0f / n;
