@@ -70,6 +70,22 @@ inline bool allBelow(F32x4 a, F32x4 b) {
 #endif
 }
 
+// a > b ? a : b and a < b ? a : b in each lane (b where a is NaN), one instruction each.
+inline F32x4 max4(F32x4 a, F32x4 b) {
+#if defined(__SSE__)
+    return (F32x4)_mm_max_ps((__m128)a, (__m128)b);
+#else
+    return a > b ? a : b;
+#endif
+}
+inline F32x4 min4(F32x4 a, F32x4 b) {
+#if defined(__SSE__)
+    return (F32x4)_mm_min_ps((__m128)a, (__m128)b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
 // std::floor of each lane: truncated, less one where that rounded up; from 2^23 on a float
 // is a whole number already (and NaN stays NaN).
 inline F32x4 floor4(F32x4 v) {
@@ -163,13 +179,12 @@ struct GradientSrc {
         const F32x4 zero = {}, top = F32x4{} + 255.0f, scale = top, half = F32x4{} + 0.5f;
         // Indices below `first` or above `last`, as floats before truncation.
         const F32x4 flo = F32x4{} + float(first), fhi = F32x4{} + float(last + 1);
+        const bool clearLow = first > 0, clearHigh = last < 255;
         auto look = [&](F32x4 t, uint32_t* o) {
             if (pad) {
-                F32x4 u = t * scale + half;
-                u = u > zero ? u : zero;
-                u = u < top ? u : top;
+                const F32x4 u = min4(max4(t * scale + half, zero), top);
                 // A transparent clear centre or rim (a vignette) costs no lookups.
-                if (allBelow(u, flo) || allBelow(fhi, u)) {
+                if ((clearLow && allBelow(u, flo)) || (clearHigh && allBelow(fhi, u))) {
                     std::memset(o, 0, 16);
                     return;
                 }
@@ -206,6 +221,17 @@ struct GradientSrc {
         const F32x4 inv = F32x4{} + invA, ma = F32x4{} + m.a, mb = F32x4{} + m.b;
         const F32x4 dx = F32x4{} + d.x, dy = F32x4{} + d.y, va = F32x4{} + a;
         const F32x4 vgx0 = F32x4{} + gx0, vgy0 = F32x4{} + gy0;
+        if (d.x == 0 && d.y == 0) {
+            // The focal point at the centre: b is 0, and t = -sqrt(-a c) / a, the same sums.
+            const F32x4 na = F32x4{} - a, ninv = F32x4{} - invA;
+            for (int i = 0; i < n; i += 4, xs += four) {
+                F32x4 gx = vgx0 + ma * xs, gy = vgy0 + mb * xs;
+                F32x4 disc = na * (gx * gx + gy * gy);
+                F32x4 dd = disc > zero ? disc : zero;
+                look(sqrt4(dd) * ninv, out + i);
+            }
+            return;
+        }
         for (int i = 0; i < n; i += 4, xs += four) {
             F32x4 gx = vgx0 + ma * xs, gy = vgy0 + mb * xs;
             F32x4 b = gx * dx + gy * dy;
