@@ -1421,13 +1421,13 @@ template <class Src>
 struct Rasterizer::Uncovered {
     const Rasterizer& r;
     Src& src;
-    uint32_t fill;
+    uint32_t above;  // covers of this fill and those after it cut
     template <class Each>
     void pieces(int x, int y, int n, Each&& each) const {
-        forEachGap(r.covered_[y - r.bandY0_], x, n, fill, each);
+        forEachGap(r.covered_[y - r.bandY0_], x, n, above, each);
     }
     // No occluder above this fill covers anything in the row: the run goes as it is.
-    bool clear(int y) const { return r.topCover_[y - r.bandY0_] <= fill; }
+    bool clear(int y) const { return r.topCover_[y - r.bandY0_] < above; }
     const uint32_t* directColor(int y) const
         requires requires(Src s) { s.directColor(0); }
     {
@@ -1476,6 +1476,19 @@ void Rasterizer::addCover(int y, int x0, int x1, uint32_t fill) {
         return;
     }
     covers.insert(it, {x0, x1, fill});
+}
+
+// A rectangle's covers in the band being flushed: the pixels wholly inside it that no
+// occluder above it covers already.
+void Rasterizer::coverBox(const BatchFill& f, uint32_t index) {
+    const Box& b = f.box;
+    const float x0 = std::max(b.x0, float(f.area.x0)), x1 = std::min(b.x1, float(f.area.x1));
+    const float y0 = std::max(b.y0, float(f.area.y0)), y1 = std::min(b.y1, float(f.area.y1));
+    const int c0 = int(std::ceil(x0)), c1 = int(std::floor(x1));
+    const int r0 = std::max(int(std::ceil(y0)), bandY0_), r1 = std::min(int(std::floor(y1)), bandY1_);
+    if (c0 >= c1) return;
+    for (int y = r0; y < r1; ++y)
+        forEachGap(covered_[y - bandY0_], c0, c1 - c0, 0, [&](int a, int e) { addCover(y, a, e, index); });
 }
 
 // Whether a kept fill hides what lies beneath it in the band being flushed.
@@ -1559,6 +1572,10 @@ void Rasterizer::flushBatch() {
             const uint32_t i = *--p;
             const BatchFill& f = batch_[i];
             if (!occludesBand(f) || hiddenInBand(f, i)) continue;
+            if (f.box.on) {  // its covers straight from its sides; it is drawn in its turn
+                coverBox(f, i);
+                continue;
+            }
             groups_.push_back({i, bandKept_.runs.size()});
             Occluder occluder{*this, i};
             bandOf(i, band, nullptr, occluder);
@@ -1571,6 +1588,15 @@ void Rasterizer::flushBatch() {
         for (const uint32_t* p = fills; p != fillsEnd; ++p) {
             const uint32_t i = *p;
             const BatchFill& f = batch_[i];
+            if (f.box.on && occludesBand(f)) {
+                if (hiddenInBand(f, i)) continue;
+                withSource(f.paint, [&](auto& src) {
+                    if (i >= topmost) return bandOf(i, band, &fb, src);
+                    Uncovered<std::remove_reference_t<decltype(src)>> cut{*this, src, i + 1};
+                    bandOf(i, band, &fb, cut);
+                });
+                continue;
+            }
             if (occludesBand(f)) {
                 if (group == 0 || groups_[group - 1].fill != i) continue;  // hidden
                 --group;
