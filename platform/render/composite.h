@@ -52,7 +52,7 @@ inline uint32_t mul8(uint32_t x, uint32_t y) {
 
 // A colour at coverage `cov` over dst, with no branch: the scaled colour plus what shows
 // through it. The same pixel as over(mulPixel(color, cov), dst) for every coverage.
-inline uint32_t coverPixel(uint32_t color, uint32_t cov, uint32_t dst) {
+__attribute__((always_inline)) inline uint32_t coverPixel(uint32_t color, uint32_t cov, uint32_t dst) {
     return mulPixel(color, cov) + mulPixel(dst, 255 - mul8(color >> 24, cov));
 }
 
