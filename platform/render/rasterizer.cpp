@@ -606,10 +606,12 @@ void Rasterizer::accumulate(const Edge& e) {
     }
     const float top = float(band0_), bottom = float(band1_);
     if (y1 <= top || y0 >= bottom) return;
-    float dxdy = (x1 - x0) / (y1 - y0);
-    if (y0 < top) { x0 += (top - y0) * dxdy; y0 = top; }
-    if (y1 > bottom) { x1 -= (y1 - bottom) * dxdy; y1 = bottom; }
-    if (!(y1 > y0)) return;
+    if (y0 < top || y1 > bottom) {  // most edges lie within one band: no division for them
+        const float dxdy = (x1 - x0) / (y1 - y0);
+        if (y0 < top) { x0 += (top - y0) * dxdy; y0 = top; }
+        if (y1 > bottom) { x1 -= (y1 - bottom) * dxdy; y1 = bottom; }
+        if (!(y1 > y0)) return;
+    }
     accumulateClipped(x0, y0, x1, y1, dir);
 }
 
@@ -1491,6 +1493,41 @@ void Rasterizer::coverBox(const BatchFill& f, uint32_t index) {
         forEachGap(covered_[y - bandY0_], c0, c1 - c0, 0, [&](int a, int e) { addCover(y, a, e, index); });
 }
 
+// The covers of a fill none of whose edges cross the band being flushed within its area's
+// columns: each row is then one stretch of one coverage, from the edges left of the area
+// (summed as accumulating them would), and those of full coverage become covers.
+void Rasterizer::coverRows(uint32_t index) {
+    const BatchFill& f = batch_[index];
+    loadFill(index);
+    const int top = std::max(bandY0_ - oy_, 0), bottom = std::min(bandY1_ - oy_, h_);
+    if (top >= bottom) return;
+    float sums[kMaxBandRows] = {};
+    const float right = float(f.area.x1);
+    for (size_t k = 0; k < nE_; ++k) {
+        const Edge& e = E_[k];
+        float y0 = e.y0 - float(oy_), y1 = e.y1 - float(oy_), dir = 1;
+        if (y0 > y1) {
+            std::swap(y0, y1);
+            dir = -1;
+        }
+        if (y1 <= float(top) || y0 >= float(bottom) || std::min(e.x0, e.x1) >= right) continue;
+        y0 = std::max(y0, float(top));
+        y1 = std::min(y1, float(bottom));
+        if (!(y1 > y0)) continue;
+        const int r1 = std::min(bottom, ceilNonNegative(y1));
+        for (int r = int(y0); r < r1; ++r)
+            sums[r - top] += (std::min(float(r + 1), y1) - std::max(float(r), y0)) * dir;
+    }
+    const bool nonZero = f.rule == FillRule::NonZero;
+    for (int r = top; r < bottom; ++r) {
+        const float sum = sums[r - top];
+        if ((nonZero ? coverageNonZero(sum) : coverageEvenOdd(sum)) != 255) continue;
+        const int y = oy_ + r;
+        forEachGap(covered_[y - bandY0_], f.area.x0, f.area.x1 - f.area.x0, 0,
+                   [&](int a, int b) { addCover(y, a, b, index); });
+    }
+}
+
 // Whether a kept fill hides what lies beneath it in the band being flushed.
 bool Rasterizer::occludesBand(const BatchFill& f) const {
     if (f.occluder) return true;
@@ -1572,8 +1609,14 @@ void Rasterizer::flushBatch() {
             const uint32_t i = *--p;
             const BatchFill& f = batch_[i];
             if (!occludesBand(f) || hiddenInBand(f, i)) continue;
-            if (f.box.on) {  // its covers straight from its sides; it is drawn in its turn
+            // A rectangle's covers come straight from its sides, and those of a fill whose
+            // edges miss the band from the windings left of it; either is drawn in its turn.
+            if (f.box.on) {
                 coverBox(f, i);
+                continue;
+            }
+            if (!f.occluder) {
+                coverRows(i);
                 continue;
             }
             groups_.push_back({i, bandKept_.runs.size()});
@@ -1588,7 +1631,7 @@ void Rasterizer::flushBatch() {
         for (const uint32_t* p = fills; p != fillsEnd; ++p) {
             const uint32_t i = *p;
             const BatchFill& f = batch_[i];
-            if (f.box.on && occludesBand(f)) {
+            if ((f.box.on || !f.occluder) && occludesBand(f)) {
                 if (hiddenInBand(f, i)) continue;
                 withSource(f.paint, [&](auto& src) {
                     if (i >= topmost) return bandOf(i, band, &fb, src);

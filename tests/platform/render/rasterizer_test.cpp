@@ -457,6 +457,20 @@ const std::vector<BatchCase>& occlusionCases() {
             c.drawShape(hill(470, 30, 0x203810), m);
             c.drawShape(hill(590.75f, 20, 0x102808), m);
         }},
+        {"fills whose edges all lie beyond the frame's sides", false, [](Canvas& c, Targets&, const Matrix& m) {
+            // Such fills cover whole rows, or part of each pixel of a row where an edge out
+            // to the left starts or ends, or nothing (a ring's hole wider than the frame).
+            c.drawShape(oval(300, 300, 250, 200, opaque(0x806040)), m);
+            c.drawShape(oval(700, 350, 200, 250, opaque(0x604080)), m);
+            Path band;
+            band.moveTo(-100, 100.5f).lineTo(1100, 100.5f).lineTo(1100, 300.25f).lineTo(-90, 300.25f).close();
+            c.drawShape(filled(std::move(band), opaque(0x203040)), m);
+            Path ring;
+            ring.moveTo(-200, 250.7f).lineTo(1200, 250.7f).lineTo(1200, 600.6f).lineTo(-210, 600.6f).close();
+            ring.moveTo(-150, 380.4f).lineTo(-140, 470.2f).lineTo(1150, 470.2f).lineTo(1150, 380.4f).close();
+            c.drawShape(filled(std::move(ring), opaque(0x402030)), m);
+            draw(c, m, heap(9, 20));
+        }},
     };
     return cases;
 }
