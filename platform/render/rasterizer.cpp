@@ -1489,8 +1489,15 @@ void Rasterizer::coverBox(const BatchFill& f, uint32_t index) {
     const int c0 = int(std::ceil(x0)), c1 = int(std::floor(x1));
     const int r0 = std::max(int(std::ceil(y0)), bandY0_), r1 = std::min(int(std::floor(y1)), bandY1_);
     if (c0 >= c1) return;
-    for (int y = r0; y < r1; ++y)
-        forEachGap(covered_[y - bandY0_], c0, c1 - c0, 0, [&](int a, int e) { addCover(y, a, e, index); });
+    for (int y = r0; y < r1; ++y) coverGaps(y, c0, c1, index);
+}
+
+// Adds the stretches of [x0, x1) of row y that no cover holds yet as covered by `index`.
+// The gaps are found first: adding covers moves the row's others.
+void Rasterizer::coverGaps(int y, int x0, int x1, uint32_t index) {
+    gaps_.clear();
+    forEachGap(covered_[y - bandY0_], x0, x1 - x0, 0, [&](int a, int b) { gaps_.push_back({a, b}); });
+    for (const auto& [a, b] : gaps_) addCover(y, a, b, index);
 }
 
 // The covers of a fill none of whose edges cross the band being flushed within its area's
@@ -1522,9 +1529,7 @@ void Rasterizer::coverRows(uint32_t index) {
     for (int r = top; r < bottom; ++r) {
         const float sum = sums[r - top];
         if ((nonZero ? coverageNonZero(sum) : coverageEvenOdd(sum)) != 255) continue;
-        const int y = oy_ + r;
-        forEachGap(covered_[y - bandY0_], f.area.x0, f.area.x1 - f.area.x0, 0,
-                   [&](int a, int b) { addCover(y, a, b, index); });
+        coverGaps(oy_ + r, f.area.x0, f.area.x1, index);
     }
 }
 

@@ -200,6 +200,7 @@ private:
     bool occludesBand(const BatchFill& f) const;
     void coverBox(const BatchFill& f, uint32_t index);
     void coverRows(uint32_t index);
+    void coverGaps(int y, int x0, int x1, uint32_t index);
     bool hiddenInBand(const BatchFill& f, uint32_t index) const;
     void occludedRun(int y, int x, int n, uint32_t cov, const uint8_t* mask, uint32_t fill);
     void addCover(int y, int x0, int x1, uint32_t fill);
