@@ -1322,11 +1322,8 @@ namespace {
 bool constantAlongRows(const PaintSource& p, int width) {
     if (p.kind == PaintSource::Kind::Solid) return true;
     if (p.kind != PaintSource::Kind::Linear) return false;
-    const Vec2 v = p.p1 - p.p0;
-    const float vv = v.x * v.x + v.y * v.y;
-    if (!(vv > 1e-12f)) return true;  // degenerate: its last colour everywhere
-    const float tx = (p.toGradient.a * v.x + p.toGradient.b * v.y) / vv;
-    return std::fabs(tx) * float(width) * 255 < 1;
+    const GradientSrc g(p);
+    return g.degenerate || std::fabs(g.tx) * float(width) * 255 < 1;
 }
 
 }  // namespace
@@ -1423,7 +1420,7 @@ template <class Src>
 struct Rasterizer::Uncovered {
     const Rasterizer& r;
     Src& src;
-    uint32_t above;  // covers of this fill and those after it cut
+    uint32_t above;  // covers of fills numbered this or higher cut (the fill's own number plus one)
     template <class Each>
     void pieces(int x, int y, int n, Each&& each) const {
         forEachGap(r.covered_[y - r.bandY0_], x, n, above, each);
@@ -1616,12 +1613,9 @@ void Rasterizer::flushBatch() {
             if (!occludesBand(f) || hiddenInBand(f, i)) continue;
             // A rectangle's covers come straight from its sides, and those of a fill whose
             // edges miss the band from the windings left of it; either is drawn in its turn.
-            if (f.box.on) {
-                coverBox(f, i);
-                continue;
-            }
-            if (!f.occluder) {
-                coverRows(i);
+            if (!keepsRuns(f)) {
+                if (f.box.on) coverBox(f, i);
+                else coverRows(i);
                 continue;
             }
             groups_.push_back({i, bandKept_.runs.size()});
@@ -1630,22 +1624,15 @@ void Rasterizer::flushBatch() {
         }
         // Then every fill in drawing order: occluders from what was kept, the others drawn
         // where no occluder above them covers. Fills above every occluder of the band (most
-        // of them) are drawn as they are, with nothing to cut.
+        // of them) are drawn as they are, with nothing to cut, and so are plain opaque ones
+        // that do not occlude: the occluders above paint over them in their turn (cutting a
+        // large one saves more than it costs).
         const uint32_t topmost = *std::max_element(std::begin(topCover_), std::end(topCover_));
         size_t group = groups_.size();
         for (const uint32_t* p = fills; p != fillsEnd; ++p) {
             const uint32_t i = *p;
             const BatchFill& f = batch_[i];
-            if ((f.box.on || !f.occluder) && occludesBand(f)) {
-                if (hiddenInBand(f, i)) continue;
-                withSource(f.paint, [&](auto& src) {
-                    if (i >= topmost) return bandOf(i, band, &fb, src);
-                    Uncovered<std::remove_reference_t<decltype(src)>> cut{*this, src, i + 1};
-                    bandOf(i, band, &fb, cut);
-                });
-                continue;
-            }
-            if (occludesBand(f)) {
+            if (keepsRuns(f)) {
                 if (group == 0 || groups_[group - 1].fill != i) continue;  // hidden
                 --group;
                 const size_t from = groups_[group].firstRun;
@@ -1653,17 +1640,10 @@ void Rasterizer::flushBatch() {
                 withSource(f.paint, [&](auto& src) { replay(fb, bandKept_, from, to, src, nullptr, 0); });
                 continue;
             }
-            if (i >= topmost) {
-                withSource(f.paint, [&](auto& src) { bandOf(i, band, &fb, src); });
-                continue;
-            }
-            if (hiddenInBand(f, i)) continue;
-            if (f.cheap) {
-                withSource(f.paint, [&](auto& src) { bandOf(i, band, &fb, src); });
-                continue;
-            }
+            if (i < topmost && hiddenInBand(f, i)) continue;
             withSource(f.paint, [&](auto& src) {
-                Uncovered<std::remove_reference_t<decltype(src)>> cut{*this, src, i};
+                if (i >= topmost || (f.cheap && !occludesBand(f))) return bandOf(i, band, &fb, src);
+                Uncovered<std::remove_reference_t<decltype(src)>> cut{*this, src, i + 1};
                 bandOf(i, band, &fb, cut);
             });
         }

@@ -198,6 +198,9 @@ private:
     template <class Src>
     struct Uncovered;
     bool occludesBand(const BatchFill& f) const;
+    // An occluder whose runs are kept in the occluder pass and replayed in its turn (any
+    // other's covers are worked out without sweeping it).
+    static bool keepsRuns(const BatchFill& f) { return f.occluder && !f.box.on; }
     void coverBox(const BatchFill& f, uint32_t index);
     void coverRows(uint32_t index);
     void coverGaps(int y, int x0, int x1, uint32_t index);
